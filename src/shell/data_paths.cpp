@@ -1,0 +1,3 @@
+#include "shell/data_paths.h"
+
+DataPaths gDataPaths;

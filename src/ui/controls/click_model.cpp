@@ -1,0 +1,46 @@
+#include "ui/controls/click_model.h"
+
+int gMouseDown = 0;
+int gMouseClicked = 0;
+int gMouseRightClicked = 0;
+int gMouseHovered = 0;
+int gStopAnimations = 0;
+int gAnimationCount = 0;
+
+namespace {
+
+int PointInRect(POINT pt, int x, int y, int width, int height, RECT* out) {
+    RECT r{x, y, x + width, y + height};
+    if (out) *out = r;
+    return PtInRect(&r, pt) ? 1 : 0;
+}
+
+}  // namespace
+
+int IsCursorInRect(HWND window, int x, int y, int width, int height, RECT* out) {
+    POINT pt{};
+    GetCursorPos(&pt);
+    ScreenToClient(window, &pt);
+    return PointInRect(pt, x, y, width, height, out);
+}
+
+int IsCursorOver(HWND window, int x, int y, int width, int height) {
+    return IsCursorInRect(window, x, y, width, height, nullptr);
+}
+
+int IsCursorInScreenRect(int x, int y, int width, int height, RECT* out) {
+    POINT pt{};
+    GetCursorPos(&pt);
+    return PointInRect(pt, x, y, width, height, out);
+}
+
+int IsMessagePointInRect(HWND, int x, int y, int width, int height, RECT* out, LPARAM lParam) {
+    POINT pt{static_cast<LONG>(LOWORD(lParam)), static_cast<LONG>(HIWORD(lParam))};
+    return PointInRect(pt, x, y, width, height, out);
+}
+
+int TestMessagePointInRect(HWND window, int x, int y, int width, int height, LPARAM lParam, int* result) {
+    const int inside = IsMessagePointInRect(window, x, y, width, height, nullptr, lParam);
+    if (result) *result = inside;
+    return -1;
+}

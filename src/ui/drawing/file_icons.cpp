@@ -11,7 +11,7 @@ HICON GetFileIconLarge(const wchar_t* path) {
     SHFILEINFOW info{};
     if (!SHGetFileInfoW(path, 0, &info, sizeof info, SHGFI_SYSICONINDEX)) return nullptr;
     IImageList* list = nullptr;
-    if (FAILED(SHGetImageList(SHIL_EXTRALARGE, IID_IImageList, reinterpret_cast<void**>(&list))) || !list)
+    if (FAILED(SHGetImageList(SHIL_EXTRALARGE, __uuidof(IImageList), reinterpret_cast<void**>(&list))) || !list)
         return nullptr;
     HICON icon = nullptr;
     if (FAILED(list->GetIcon(info.iIcon, ILD_TRANSPARENT, &icon))) icon = nullptr;

@@ -1,0 +1,64 @@
+#include "ui/drawing/hwnd_render_targets.h"
+
+#include <commctrl.h>
+
+#include "shell/startup.h"
+
+std::unordered_map<HWND, ID2D1HwndRenderTarget*> gHwndRenderTargets;
+
+namespace {
+
+constexpr UINT_PTR kForgetTargetSubclass = 0x4432;
+
+// A destroyed window's handle can be reused by a new window; its target must not be.
+LRESULT CALLBACK ForgetTargetOnDestroy(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                       DWORD_PTR) {
+    if (message == WM_NCDESTROY) {
+        auto entry = gHwndRenderTargets.find(hwnd);
+        if (entry != gHwndRenderTargets.end()) {
+            if (entry->second) entry->second->Release();
+            gHwndRenderTargets.erase(entry);
+        }
+        RemoveWindowSubclass(hwnd, ForgetTargetOnDestroy, id);
+    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+ID2D1HwndRenderTarget* CreateTargetFor(HWND hwnd) {
+    if (!gD2DFactory) return nullptr;
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    // 96 DPI: callers scale by gDpiScale already.
+    const D2D1_RENDER_TARGET_PROPERTIES properties =
+        D2D1::RenderTargetProperties(D2D1_RENDER_TARGET_TYPE_DEFAULT, D2D1::PixelFormat(), 96.0f, 96.0f,
+                                     D2D1_RENDER_TARGET_USAGE_GDI_COMPATIBLE, D2D1_FEATURE_LEVEL_DEFAULT);
+    const D2D1_HWND_RENDER_TARGET_PROPERTIES window = D2D1::HwndRenderTargetProperties(
+        hwnd, D2D1::SizeU(client.right - client.left, client.bottom - client.top), D2D1_PRESENT_OPTIONS_NONE);
+    ID2D1HwndRenderTarget* target = nullptr;
+    if (FAILED(gD2DFactory->CreateHwndRenderTarget(&properties, &window, &target))) return nullptr;
+    return target;
+}
+
+}  // namespace
+
+void DrawWithHwndTarget(HWND hwnd, const D2DPainter& painter) {
+    if (!hwnd || !IsWindow(hwnd)) return;
+    auto [entry, added] = gHwndRenderTargets.try_emplace(hwnd, nullptr);
+    if (added) SetWindowSubclass(hwnd, ForgetTargetOnDestroy, kForgetTargetSubclass, 0);
+    if (!entry->second) entry->second = CreateTargetFor(hwnd);
+    ID2D1HwndRenderTarget* target = entry->second;
+    if (!target) return;
+    // The painter may destroy the window, which drops the map's reference.
+    target->AddRef();
+    target->BeginDraw();
+    if (painter) painter(hwnd, target);
+    if (FAILED(target->EndDraw())) {
+        // Device lost: the next paint makes a new target.
+        auto again = gHwndRenderTargets.find(hwnd);
+        if (again != gHwndRenderTargets.end() && again->second == target) {
+            again->second = nullptr;
+            target->Release();
+        }
+    }
+    target->Release();
+}

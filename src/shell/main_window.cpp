@@ -1,5 +1,23 @@
 #include "shell/main_window.h"
 
+#include <windowsx.h>
+
+#include "shell/backdrop.h"
+#include "shell/desktop_layer.h"
+#include "shell/mouse_dispatch.h"
+#include "shell/page_table.h"
+#include "shell/process_exit.h"
+#include "shell/resize_preview.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "shell/tray_icon.h"
+#include "ui/controls/click_model.h"
+#include "ui/dpi_scale.h"
+#include "ui/drawing/palette.h"
+#include "ui/messages.h"
+#include "ui/windows/page_transitions.h"
+#include "ui/windows/window_animations.h"
+
 HWND gMainWindow = nullptr;
 int gPaintEnabled = 1;
 int gMainShown = 1;
@@ -11,6 +29,189 @@ int gTrayIconHidden = 0;
 BYTE gDesktopIconsVisible = 0;
 int gCardsRelayout = 0;
 
+namespace {
+
+bool gFirstMessageSeen = false;
+
+void Repaint(HWND hwnd) {
+    gPageDirty = 1;
+    InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+LRESULT OnCreate(HWND hwnd) {
+    AddTrayIcon(hwnd);
+    PostMessageW(hwnd, pv::kMsgRefreshBackdrop, 0, 0);
+    HWND list = ProbeDesktopIconList();
+    gDesktopIconsVisible = list && IsWindowVisible(list) ? 1 : 0;
+    return 0;
+}
+
+LRESULT OnPaint(HWND hwnd) {
+    if (gPaintEnabled != 1) return 0;
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    PaintCurrentPage(hwnd, hdc);
+    EndPaint(hwnd, &ps);
+    return 0;
+}
+
+LRESULT OnNcCalcSize(WPARAM wParam, LPARAM lParam) {
+    if (gLegacyWindows) return 0;
+    RECT* proposed = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
+    proposed->top += 1;
+    return 0;
+}
+
+LRESULT OnNcHitTest(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ScreenToClient(hwnd, &pt);
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const int border = 5;
+    const bool left = pt.x < client.left + border, right = pt.x > client.right - border;
+    const bool top = pt.y < client.top + border, bottom = pt.y > client.bottom - border;
+    if (left && top) return HTTOPLEFT;
+    if (right && top) return HTTOPRIGHT;
+    if (left && bottom) return HTBOTTOMLEFT;
+    if (right && bottom) return HTBOTTOMRIGHT;
+    if (left) return HTLEFT;
+    if (right) return HTRIGHT;
+    if (top) return HTTOP;
+    if (bottom) return HTBOTTOM;
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT OnTimer(HWND hwnd, WPARAM id) {
+    switch (id) {
+    case pv::kTimerRepaint:
+        Repaint(hwnd);
+        break;
+    case pv::kTimerAnimate:
+        if (gAnimationCount >= 1) Repaint(hwnd);
+        break;
+    case pv::kTimerBackdropRefresh:
+        SendMessageW(hwnd, pv::kMsgRefreshBackdrop, 0, 0);
+        break;
+    case pv::kTimerDesktopProbe:
+        if (!gLegacyWindows) CheckDesktopIconLayer(hwnd);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+LRESULT OnLButtonDown(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    gMouseDown = 1;
+    SendMessageW(hwnd, WM_MOUSEMOVE, wParam, lParam);
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    int inButtons = 0, inBadge = 0, inStrip = 0;
+    TestMessagePointInRect(hwnd, client.right - 260, 0, 260, 40, lParam, &inButtons);
+    TestMessagePointInRect(hwnd, 184, 12, 35, 20, lParam, &inBadge);
+    TestMessagePointInRect(hwnd, 0, 0, client.right, 40, lParam, &inStrip);
+    if (!inButtons && !inBadge && !IsCursorOver(hwnd, 16, 8, 24, 24) && gPaintEnabled != 0 && inStrip)
+        BeginCaptionDrag();
+    return 0;
+}
+
+LRESULT OnLButtonUp(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    gMouseClicked = 1;
+    SendMessageW(hwnd, WM_MOUSEMOVE, wParam, lParam);
+    gMouseClicked = 0;
+    gMouseDown = 0;
+    return 0;
+}
+
+LRESULT OnRButtonUp(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    gMouseRightClicked = 1;
+    SendMessageW(hwnd, WM_MOUSEMOVE, wParam, lParam);
+    gMouseRightClicked = 0;
+    return 0;
+}
+
+LRESULT OnExitSizeMove(HWND hwnd) {
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    gMainRestoreWidth = client.right - client.left;
+    gMainRestoreHeight = client.bottom - client.top;
+    gPaintEnabled = 1;
+    gCardsRelayout = 1;
+    EndResizePreview();
+    Repaint(hwnd);
+    return 0;
+}
+
+LRESULT OnShowMainWindow(HWND hwnd) {
+    ShowWindow(hwnd, SW_SHOW);
+    SetWindowPos(hwnd, nullptr, 0, 0, gMainRestoreWidth, gMainRestoreHeight, SWP_NOMOVE | SWP_NOZORDER);
+    FadeInWindow(hwnd);
+    return 0;
+}
+
+LRESULT OnRefreshBackdrop(HWND hwnd, WPARAM which) {
+    if (which == 0) {
+        RebuildBackdrop(hwnd);
+    } else if (which == 1) {
+        LoadThemeColours();
+        UpdateThemePalette();
+    }
+    return 0;
+}
+
+LRESULT OnExitApp(HWND hwnd, LPARAM lParam) {
+    if (lParam != 1) return 0;
+    FadeOutWindow(hwnd);
+    ExitProgram(0);
+}
+
+}  // namespace
+
 LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    gMainWindow = hwnd;
+    if (!gFirstMessageSeen) {
+        gFirstMessageSeen = true;
+        gMainRestoreWidth = pv::Scaled(1150);
+        gMainRestoreHeight = pv::Scaled(660);
+    }
+    switch (message) {
+    case WM_CREATE: return OnCreate(hwnd);
+    case WM_DESTROY: ShutDownAndExit();
+    case WM_PAINT: return OnPaint(hwnd);
+    case WM_ERASEBKGND: return 1;
+    case WM_GETMINMAXINFO: {
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMinTrackSize = {900, 720};
+        return 0;
+    }
+    case WM_NCCALCSIZE: return OnNcCalcSize(wParam, lParam);
+    case WM_NCHITTEST: return OnNcHitTest(hwnd, message, wParam, lParam);
+    case WM_CHAR:
+        if (wParam == 13) gMouseClicked = 1;
+        return 0;
+    case WM_TIMER: return OnTimer(hwnd, wParam);
+    case WM_WININICHANGE:
+        SendMessageW(hwnd, pv::kMsgRefreshBackdrop, 0, 0);
+        return 0;
+    case WM_MOUSEMOVE:
+        DispatchMainMouseMove(hwnd, lParam);
+        return 0;
+    case WM_LBUTTONDOWN: return OnLButtonDown(hwnd, wParam, lParam);
+    case WM_LBUTTONUP: return OnLButtonUp(hwnd, wParam, lParam);
+    case WM_RBUTTONUP: return OnRButtonUp(hwnd, wParam, lParam);
+    case WM_SIZING:
+        OnSizing(hwnd);
+        return 0;
+    case WM_MOVING:
+        gMouseHovered = 1;
+        return 0;
+    case WM_EXITSIZEMOVE: return OnExitSizeMove(hwnd);
+    default: break;
+    }
+    if (message == pv::kMsgNotifyMainWindow) return 0;
+    if (message == pv::kMsgExitApp) return OnExitApp(hwnd, lParam);
+    if (message == pv::kMsgRefreshBackdrop) return OnRefreshBackdrop(hwnd, wParam);
+    if (message == pv::kMsgShowMainWindow) return OnShowMainWindow(hwnd);
+    if (message == pv::kMsgTrayNotify) return OnTrayNotify(hwnd, lParam);
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }

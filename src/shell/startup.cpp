@@ -1,5 +1,26 @@
 #include "shell/startup.h"
 
+#include <gdiplus.h>
+
+#include <cstdio>
+#include <exception>
+
+#include "resource.h"
+#include "shell/crash_handler.h"
+#include "shell/data_paths.h"
+#include "shell/main_window.h"
+#include "shell/process_exit.h"
+#include "shell/settings.h"
+#include "shell/tray_icon.h"
+#include "ui/dpi_scale.h"
+#include "ui/drawing/d2d_factory.h"
+#include "ui/drawing/icon_font.h"
+#include "ui/drawing/palette.h"
+#include "ui/messages.h"
+#include "ui/windows/message_pump.h"
+#include "ui/windows/page_transitions.h"
+#include "ui/windows/window_animations.h"
+
 wchar_t gWindowTitle[100] = L"Pavolet";
 wchar_t gWindowClass[100] = L"PAVOLET";
 HINSTANCE gInstance = nullptr;
@@ -9,3 +30,167 @@ IDWriteFactory* gDWriteFactory = nullptr;
 ULONG_PTR gGdiplusToken = 0;
 HANDLE gIconFontHandle = INVALID_HANDLE_VALUE;
 unsigned char gLegacyWindows = 0;
+
+namespace {
+
+const wchar_t kIconFontFileName[] = L"\\Font-AwesomeFree.otf";
+
+// Another copy is running (it is shown), or the isolation guard applies.
+bool HandOverToRunningInstance() {
+    if (HWND running = FindWindowW(gWindowClass, gWindowTitle)) {
+        SendMessageW(running, pv::kMsgShowMainWindow, 0, 0);
+        PostQuitMessage(0);
+        return true;
+    }
+    if (FindWindowW(nullptr, L"Pavolet IsolatedEnv")) {
+        PostQuitMessage(0);
+        return true;
+    }
+    return false;
+}
+
+void AddIconFontFromMemory() {
+    gIconFontHandle = INVALID_HANDLE_VALUE;
+    HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(IDR_ICON_FONT), L"BINARY");
+    if (!found) return;
+    HGLOBAL loaded = LoadResource(nullptr, found);
+    void* data = loaded ? LockResource(loaded) : nullptr;
+    if (!data) return;
+    DWORD fonts = 0;
+    gIconFontHandle = AddFontMemResourceEx(data, SizeofResource(nullptr, found), nullptr, &fonts);
+}
+
+bool IsLegacyWindows() {
+    OSVERSIONINFOW info{};
+    info.dwOSVersionInfoSize = sizeof info;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    if (!GetVersionExW(&info)) return false;
+#pragma GCC diagnostic pop
+    return info.dwMajorVersion <= 6 && info.dwMinorVersion < 2;
+}
+
+void SetDpiScaleFromDesktop() {
+    HWND desktop = GetDesktopWindow();
+    HDC dc = GetDC(desktop);
+    const int logPixels = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(desktop, dc);
+    gDpiScale = pv::DpiScaleFromLogPixels(logPixels);
+    std::printf("%s\n", pv::DpiScaleLabel(logPixels));
+    std::fflush(stdout);
+}
+
+// A line for developers; flushed at once, since a redirected stream is buffered
+// and the process may end without flushing it.
+void Complain(const char* line) {
+    std::fputs(line, stderr);
+    std::fflush(stderr);
+}
+
+std::wstring IconFontFilePath() { return std::wstring(gDataPaths.reslibDir) + kIconFontFileName; }
+
+void WriteIconFontFile() {
+    const std::wstring path = IconFontFilePath();
+    [&] {
+        HMODULE module = GetModuleHandleW(nullptr);
+        if (!module) return Complain("错误：获取模块句柄失败。\n");
+        HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(IDR_ICON_FONT), L"BINARY");
+        if (!found) return Complain("错误：无法找到资源。\n");
+        const DWORD size = SizeofResource(module, found);
+        if (size == 0) return Complain("错误：无效的资源大小。\n");
+        HGLOBAL loaded = LoadResource(module, found);
+        if (!loaded) return Complain("错误：无法加载资源。\n");
+        const void* data = LockResource(loaded);
+        if (!data) return Complain("错误：无法锁定资源。\n");
+        FILE* file = _wfopen(path.c_str(), L"wb+");
+        if (!file) return Complain("错误：无法创建或打开文件。\n");
+        std::fwrite(data, 1, size, file);
+        std::fclose(file);
+    }();
+    AddFontResourceW(path.c_str());
+}
+
+void StartMainTimers(HWND hwnd) {
+    SetTimer(hwnd, pv::kTimerAnimate, 10, nullptr);
+    SetTimer(hwnd, pv::kTimerBackdropRefresh, 30000, nullptr);
+    SetTimer(hwnd, pv::kTimerDesktopProbe, 10000, nullptr);
+}
+
+}  // namespace
+
+ATOM RegisterMainWindowClass(HINSTANCE instance) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = MainWndProc;
+    wc.hInstance = instance;
+    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_PAVOLET));
+    wc.hIconSm = wc.hIcon;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = gWindowClass;
+    return RegisterClassExW(&wc);
+}
+
+int InitInstance(HINSTANCE instance, int showCommand) {
+    if (HandOverToRunningInstance()) return -1;
+    // Failures show later as missing drawing, never as a refusal to start.
+    CreateDrawingFactories();
+    CoInitialize(nullptr);
+    SetUnhandledExceptionFilter(CrashExceptionFilter);
+    std::set_terminate(CrashTerminateHandler);
+    gInstance = instance;
+    Gdiplus::GdiplusStartupInput gdiplusInput;
+    Gdiplus::GdiplusStartup(&gGdiplusToken, &gdiplusInput, nullptr);
+    AddIconFontFromMemory();
+    CreateIconFontCollection();
+    if (IsLegacyWindows()) gLegacyWindows = 1;
+    BuildDataPaths();
+    LoadThemeColours();
+    UpdateThemePalette();
+    SetDpiScaleFromDesktop();
+    WriteIconFontFile();
+
+    HWND hwnd = CreateWindowExW(0, gWindowClass, gWindowTitle, WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                                CW_USEDEFAULT, 0, pv::Scaled(1150), pv::Scaled(660), nullptr, nullptr, instance,
+                                nullptr);
+    if (!hwnd) return 0;
+    if (gLegacyWindows) {
+        const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+        SetWindowLongPtrW(hwnd, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_CAPTION | WS_SYSMENU | WS_THICKFRAME));
+    }
+    CenterWindowOnScreen(hwnd);
+    LoadSettingsAndRestore();
+    PumpMessagesFor(5);
+    if (gAppSettings.hidemin != 0 && gStoredVersion == kAppVersion) {
+        ShowWindow(hwnd, SW_HIDE);
+        gMainShown = 0;
+    } else {
+        ShowWindow(hwnd, showCommand);
+        gPageDirty = 1;
+        InvalidateRect(gMainWindow, nullptr, FALSE);
+    }
+    if (gAppSettings.hideico == 1) SetTrayIconHidden(true);
+    FadeInWindow(hwnd);
+    StartMainTimers(hwnd);
+    return 1;
+}
+
+int RunMessageLoop(HINSTANCE instance) {
+    HACCEL accelerators = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDC_PAVOLET));
+    MSG msg{};
+    while (GetMessageW(&msg, nullptr, 0, 0)) {
+        if (!TranslateAcceleratorW(msg.hwnd, accelerators, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+    return static_cast<int>(msg.wParam);
+}
+
+void ShutDownAndExit() {
+    Gdiplus::GdiplusShutdown(gGdiplusToken);
+    if (gIconFontHandle && gIconFontHandle != INVALID_HANDLE_VALUE) RemoveFontMemResourceEx(gIconFontHandle);
+    RemoveFontResourceW(IconFontFilePath().c_str());
+    ExitProgram(0);
+}

@@ -22,3 +22,5 @@ ATOM RegisterMainWindowClass(HINSTANCE instance);
 int InitInstance(HINSTANCE instance, int showCommand);
 // Runs the UI thread's message loop until WM_QUIT and returns its exit code.
 int RunMessageLoop(HINSTANCE instance);
+// WM_DESTROY of the main window: GDI+ down, both fonts removed, process ended.
+[[noreturn]] void ShutDownAndExit();

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "support/harness/harness.h"
+
+using namespace pvtest;
+
+namespace {
+
+constexpr UINT kMsgExitApp = 4083;
+constexpr UINT kMsgShowMainWindow = 4095;
+constexpr UINT kMsgTrayNotify = 1124;
+
+class MainWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        KillAllPavolet();
+        ResetDataFolder();
+        ASSERT_TRUE(shell.Start());
+    }
+    void TearDown() override {
+        KillAllPavolet();
+        shell.Stop();
+    }
+    HWND Start(const std::string& settings) {
+        WriteBytes(SettingsPath(), settings);
+        EXPECT_TRUE(program.Start());
+        HWND main = program.WaitForMainWindow();
+        EXPECT_NE(main, nullptr);
+        return main;
+    }
+    static bool FadedIn(HWND hwnd) {
+        WindowInfo w = Describe(hwnd);
+        return w.visible && w.hasAlpha && w.alpha == 255;
+    }
+
+    DesktopShell shell;
+    Program program;
+};
+
+// The tray menu while it is open.
+HWND OpenMenuWindow() {
+    auto menu = FindTopLevel(L"#32768");
+    return menu && menu->visible ? menu->hwnd : nullptr;
+}
+
+TEST_F(MainWindowTest, ExitMessageEndsTheProcessOnlyWithLParamOne) {
+    HWND main = Start(SettingsText(1017));
+    ASSERT_TRUE(WaitFor([&] { return FadedIn(main); }));
+    PostMessageW(main, kMsgExitApp, 0, 0);
+    PostMessageW(main, kMsgExitApp, 0, 2);
+    EXPECT_FALSE(program.WaitForExit(1500).has_value());
+    PostMessageW(main, kMsgExitApp, 0, 1);
+    auto code = program.WaitForExit(5000);
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(*code, 0u);
+}
+
+TEST_F(MainWindowTest, ShowMessageBringsTheWindowBackAtItsRememberedSize) {
+    HWND main = Start(SettingsText(1017));
+    ASSERT_TRUE(WaitFor([&] { return FadedIn(main); }));
+    // A finished resize is remembered as the client size.
+    SetWindowPos(main, nullptr, 0, 0, 1200, 800, SWP_NOMOVE | SWP_NOZORDER);
+    SendMessageW(main, WM_EXITSIZEMOVE, 0, 0);
+    SetWindowPos(main, nullptr, 0, 0, 1000, 750, SWP_NOMOVE | SWP_NOZORDER);
+    ShowWindow(main, SW_HIDE);
+    SendMessageW(main, kMsgShowMainWindow, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return FadedIn(main); }));
+    WindowInfo w = Describe(main);
+    EXPECT_EQ(w.rect.right - w.rect.left, 1200);
+    EXPECT_EQ(w.rect.bottom - w.rect.top, 799);
+}
+
+TEST_F(MainWindowTest, HiddenStartIsShownByATrayClick) {
+    HWND main = Start(SettingsText(1017, /*hidemin=*/1));
+    Sleep(1000);
+    EXPECT_FALSE(IsWindowVisible(main));
+    PostMessageW(main, kMsgTrayNotify, 101, WM_LBUTTONUP);
+    EXPECT_TRUE(WaitFor([&] { return FadedIn(main); }));
+}
+
+TEST_F(MainWindowTest, HiddenStartNeedsTheCurrentVersion) {
+    // A file from another version shows the window anyway; the rewrite makes the next start hidden.
+    HWND main = Start(SettingsText(1016, /*hidemin=*/1));
+    EXPECT_TRUE(WaitFor([&] { return FadedIn(main); }));
+}
+
+TEST_F(MainWindowTest, TrayMenuExitFadesOutAndEnds) {
+    HWND main = Start(SettingsText(1017));
+    ASSERT_TRUE(WaitFor([&] { return FadedIn(main); }));
+    PostMessageW(main, kMsgTrayNotify, 101, WM_RBUTTONDOWN);
+    HWND menu = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (menu = OpenMenuWindow()) != nullptr; }));
+    // Three rows of equal height: "显示", "隐藏/显示图标", "退出".
+    RECT r{};
+    GetWindowRect(menu, &r);
+    const int row = (r.bottom - r.top) / 3;
+    ClickScreen((r.left + r.right) / 2, r.top + row * 5 / 2);
+    auto code = program.WaitForExit(5000);
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(*code, 0u);
+}
+
+TEST_F(MainWindowTest, HidingTheDesktopIconsRestartsTheProgram) {
+    HWND main = Start(SettingsText(1017));
+    ASSERT_TRUE(WaitFor([&] { return FadedIn(main); }));
+    const DWORD oldPid = program.Pid();
+    shell.SetIconsVisible(false);
+
+    bool sawPendingTitle = false;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            wchar_t title[64] = {};
+            if (IsWindow(main) && GetWindowTextW(main, title, 64) && wcscmp(title, L"Pending to Exit") == 0)
+                sawPendingTitle = true;
+            return !program.Running();
+        },
+        15000, 5));
+    EXPECT_TRUE(sawPendingTitle);
+    std::optional<WindowInfo> restarted;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            restarted = FindTopLevel(L"PAVOLET", L"Pavolet");
+            return restarted && restarted->pid != oldPid && restarted->visible;
+        },
+        15000));
+}
+
+TEST_F(MainWindowTest, MissingIconLayerIsToldWithOneBoxAtATime) {
+    shell.Stop();
+    WriteBytes(SettingsPath(), SettingsText(1017));
+    ASSERT_TRUE(program.Start());
+    auto boxes = [&] {
+        int n = 0;
+        for (const WindowInfo& w : TopLevelWindows(program.Pid()))
+            if (w.className == L"#32770" && w.visible && w.title == L"未知的错误w" &&
+                MessageBoxText(w.hwnd).find(L"窗口无法嵌入图标层.体验将受限.") != std::wstring::npos)
+                ++n;
+        return n;
+    };
+    ASSERT_TRUE(WaitFor([&] { return boxes() == 1; }));
+    // The box is shown while the window is created; timer 14 keeps firing behind it.
+    Sleep(11000);
+    EXPECT_EQ(boxes(), 1);
+    CloseMessageBoxes(program.Pid());
+    EXPECT_NE(program.WaitForMainWindow(), nullptr);
+}
+
+}  // namespace

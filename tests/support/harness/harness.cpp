@@ -1,0 +1,353 @@
+#include "support/harness/harness.h"
+
+#include <shlobj.h>
+#include <tlhelp32.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+namespace pvtest {
+
+namespace fs = std::filesystem;
+
+std::wstring ExeDir() {
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return fs::path(path).parent_path().wstring();
+}
+
+std::wstring AppDataDir() {
+    wchar_t path[MAX_PATH] = {};
+    SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, path);
+    return path;
+}
+
+std::wstring DataDir() { return AppDataDir() + L"\\Pavolet"; }
+std::wstring SettingsPath() { return DataDir() + L"\\Pavolet.kxs"; }
+
+void ResetDataFolder() {
+    std::error_code ec;
+    fs::remove_all(DataDir(), ec);
+}
+
+bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::string ReadBytes(const std::wstring& path) {
+    std::string out;
+    FILE* f = _wfopen(path.c_str(), L"rb");
+    if (!f) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    fclose(f);
+    return out;
+}
+
+void WriteBytes(const std::wstring& path, const std::string& bytes) {
+    std::error_code ec;
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    FILE* f = _wfopen(path.c_str(), L"wb");
+    if (!f) return;
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+}
+
+std::string ToCp936Crlf(const std::wstring& text) {
+    std::wstring crlf;
+    for (wchar_t c : text) {
+        if (c == L'\n') crlf += L'\r';
+        crlf += c;
+    }
+    int n = WideCharToMultiByte(936, 0, crlf.data(), static_cast<int>(crlf.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(n, '\0');
+    WideCharToMultiByte(936, 0, crlf.data(), static_cast<int>(crlf.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+std::string SettingsText(int version, int hidemin, int hideico, int crashState) {
+    wchar_t text[1024];
+    swprintf(text, 1024,
+             L"##Main\nObject{hidemin(%d),autoboot(0),hideico(%d),version(%d),ud(\"zny!CEYO\"),ColorR(38),"
+             L"ColorG(41),ColorB(54),ColorCaptionR(158),ColorCaptionG(142),ColorCaptionB(250),CrashState(%d),"
+             L"New_Com_Scale(1.000000),New_Com_Fx(false),AppDir(\"C:\\Pavolet.exe\"),BuildDate(\"Jan%%201%%202026\")}"
+             L"\n###",
+             hidemin, hideico, version, crashState);
+    return ToCp936Crlf(text);
+}
+
+bool WaitFor(const std::function<bool()>& done, int timeoutMs, int pollMs) {
+    const ULONGLONG end = GetTickCount64() + timeoutMs;
+    for (;;) {
+        if (done()) return true;
+        if (GetTickCount64() >= end) return false;
+        Sleep(pollMs);
+    }
+}
+
+WindowInfo Describe(HWND hwnd) {
+    WindowInfo info;
+    info.hwnd = hwnd;
+    GetWindowThreadProcessId(hwnd, &info.pid);
+    wchar_t buf[512] = {};
+    GetClassNameW(hwnd, buf, 512);
+    info.className = buf;
+    buf[0] = 0;
+    GetWindowTextW(hwnd, buf, 512);
+    info.title = buf;
+    GetWindowRect(hwnd, &info.rect);
+    GetClientRect(hwnd, &info.client);
+    info.style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+    info.exStyle = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
+    info.parent = GetAncestor(hwnd, GA_PARENT);
+    info.owner = GetWindow(hwnd, GW_OWNER);
+    info.visible = IsWindowVisible(hwnd);
+    info.layered = (info.exStyle & WS_EX_LAYERED) != 0;
+    if (info.layered) {
+        COLORREF key = 0;
+        BYTE alpha = 255;
+        DWORD flags = 0;
+        if (GetLayeredWindowAttributes(hwnd, &key, &alpha, &flags) && (flags & LWA_ALPHA)) {
+            info.alpha = alpha;
+            info.hasAlpha = true;
+        }
+    }
+    return info;
+}
+
+namespace {
+
+struct EnumState {
+    DWORD pid;
+    std::vector<WindowInfo>* out;
+};
+
+BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM param) {
+    auto* state = reinterpret_cast<EnumState*>(param);
+    WindowInfo info = Describe(hwnd);
+    if (state->pid == 0 || info.pid == state->pid) state->out->push_back(info);
+    return TRUE;
+}
+
+}  // namespace
+
+std::vector<WindowInfo> TopLevelWindows(DWORD pid) {
+    std::vector<WindowInfo> out;
+    EnumState state{pid, &out};
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&state));
+    return out;
+}
+
+std::vector<WindowInfo> ChildWindows(HWND parent) {
+    std::vector<WindowInfo> out;
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        out.push_back(Describe(child));
+    return out;
+}
+
+std::optional<WindowInfo> FindTopLevel(const std::wstring& className, const std::wstring& title, DWORD pid) {
+    for (const WindowInfo& w : TopLevelWindows(pid)) {
+        if (w.className == className && (title.empty() || w.title == title)) return w;
+    }
+    return std::nullopt;
+}
+
+void MoveCursorToClient(HWND hwnd, int x, int y) {
+    POINT pt{x, y};
+    ClientToScreen(hwnd, &pt);
+    SetCursorPos(pt.x, pt.y);
+}
+
+void ClickClient(HWND hwnd, int x, int y, bool right) {
+    MoveCursorToClient(hwnd, x, y);
+    const LPARAM point = MAKELPARAM(x, y);
+    PostMessageW(hwnd, WM_MOUSEMOVE, 0, point);
+    PostMessageW(hwnd, right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, right ? MK_RBUTTON : MK_LBUTTON, point);
+    PostMessageW(hwnd, right ? WM_RBUTTONUP : WM_LBUTTONUP, 0, point);
+}
+
+void PressKey(HWND hwnd, WPARAM key) {
+    PostMessageW(hwnd, WM_KEYDOWN, key, 1);
+    PostMessageW(hwnd, WM_CHAR, key, 1);
+    PostMessageW(hwnd, WM_KEYUP, key, 0xC0000001);
+}
+
+void ClickScreen(int x, int y, bool right) {
+    SetCursorPos(x, y);
+    Sleep(30);
+    INPUT input[2] = {};
+    input[0].type = input[1].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+    input[1].mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
+    SendInput(2, input, sizeof(INPUT));
+}
+
+COLORREF ScreenPixel(int x, int y) {
+    HDC screen = GetDC(nullptr);
+    COLORREF c = GetPixel(screen, x, y);
+    ReleaseDC(nullptr, screen);
+    return c;
+}
+
+COLORREF ClientPixel(HWND hwnd, int x, int y) {
+    POINT pt{x, y};
+    ClientToScreen(hwnd, &pt);
+    return ScreenPixel(pt.x, pt.y);
+}
+
+void SetLogPixels(int logPixels) {
+    HKEY key;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
+        return;
+    DWORD value = static_cast<DWORD>(logPixels);
+    RegSetValueExW(key, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    RegCloseKey(key);
+}
+
+Program::~Program() { Kill(); }
+
+bool Program::Start() {
+    const std::wstring exe = ExeDir() + L"\\Pavolet.exe";
+    outputPath_ = ExeDir() + L"\\pavolet-output-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE output = CreateFileW(outputPath_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = output;
+    startup.hStdError = output;
+    PROCESS_INFORMATION info{};
+    std::wstring commandLine = L"\"" + exe + L"\"";
+    const BOOL ok = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                   ExeDir().c_str(), &startup, &info);
+    if (output != INVALID_HANDLE_VALUE) CloseHandle(output);
+    if (!ok) return false;
+    CloseHandle(info.hThread);
+    process_ = info.hProcess;
+    pid_ = info.dwProcessId;
+    return true;
+}
+
+HWND Program::WaitForMainWindow(int timeoutMs) {
+    WaitFor(
+        [&] {
+            auto w = FindTopLevel(L"PAVOLET", L"Pavolet", pid_);
+            main_ = w ? w->hwnd : nullptr;
+            return main_ != nullptr;
+        },
+        timeoutMs);
+    return main_;
+}
+
+std::optional<DWORD> Program::WaitForExit(int timeoutMs) {
+    if (!process_) return std::nullopt;
+    if (WaitForSingleObject(process_, timeoutMs) != WAIT_OBJECT_0) return std::nullopt;
+    DWORD code = 0;
+    GetExitCodeProcess(process_, &code);
+    return code;
+}
+
+bool Program::Running() const { return process_ && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
+
+void Program::Kill() {
+    if (!process_) return;
+    if (Running()) {
+        TerminateProcess(process_, 99);
+        WaitForSingleObject(process_, 5000);
+    }
+    CloseHandle(process_);
+    process_ = nullptr;
+}
+
+std::string Program::Output() const { return ReadBytes(outputPath_); }
+
+namespace {
+
+void KillProcessesNamed(const wchar_t* name) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        if (_wcsicmp(entry.szExeFile, name) != 0) continue;
+        if (HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID)) {
+            TerminateProcess(p, 99);
+            WaitForSingleObject(p, 5000);
+            CloseHandle(p);
+        }
+    }
+    CloseHandle(snapshot);
+}
+
+}  // namespace
+
+void KillAllPavolet() {
+    KillProcessesNamed(L"Pavolet.exe");
+    KillProcessesNamed(L"desktop_shell.exe");
+}
+
+DesktopShell::~DesktopShell() { Stop(); }
+
+bool DesktopShell::Start(bool iconsHidden) {
+    const std::wstring exe = ExeDir() + L"\\desktop_shell.exe";
+    std::wstring commandLine = L"\"" + exe + L"\"" + (iconsHidden ? L" --hidden-icons" : L"");
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, ExeDir().c_str(),
+                        &startup, &info))
+        return false;
+    CloseHandle(info.hThread);
+    process_ = info.hProcess;
+    pid_ = info.dwProcessId;
+    return WaitFor([&] { return ListView() != nullptr; }, 10000);
+}
+
+HWND DesktopShell::ListView() const {
+    auto progmanWindow = FindTopLevel(L"Progman", {}, pid_);
+    HWND progman = progmanWindow ? progmanWindow->hwnd : nullptr;
+    HWND view = progman ? FindWindowExW(progman, nullptr, L"SHELLDLL_DefView", nullptr) : nullptr;
+    return view ? FindWindowExW(view, nullptr, L"SysListView32", nullptr) : nullptr;
+}
+
+void DesktopShell::SetIconsVisible(bool visible) {
+    if (HWND list = ListView()) ShowWindow(list, visible ? SW_SHOW : SW_HIDE);
+}
+
+void DesktopShell::Stop() {
+    if (!process_) return;
+    if (auto progman = FindTopLevel(L"Progman", {}, pid_)) PostMessageW(progman->hwnd, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(process_, 3000) != WAIT_OBJECT_0) TerminateProcess(process_, 0);
+    WaitForSingleObject(process_, 3000);
+    CloseHandle(process_);
+    process_ = nullptr;
+}
+
+std::wstring MessageBoxText(HWND box) {
+    std::wstring text;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t cls[64] = {};
+        GetClassNameW(child, cls, 64);
+        if (_wcsicmp(cls, L"Static") != 0) continue;
+        wchar_t buf[1024] = {};
+        GetWindowTextW(child, buf, 1024);
+        if (buf[0]) text += buf;
+    }
+    return text;
+}
+
+int CloseMessageBoxes(DWORD pid, const std::wstring& text) {
+    int closed = 0;
+    for (const WindowInfo& w : TopLevelWindows(pid)) {
+        if (w.className != L"#32770" || !w.visible) continue;
+        if (!text.empty() && MessageBoxText(w.hwnd).find(text) == std::wstring::npos) continue;
+        PostMessageW(w.hwnd, WM_COMMAND, IDOK, 0);
+        ++closed;
+    }
+    return closed;
+}
+
+}  // namespace pvtest

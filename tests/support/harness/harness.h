@@ -1,0 +1,124 @@
+#pragma once
+
+// Drives the real Pavolet.exe from a test process under Wine: starts it with a
+// fresh data folder, lists and inspects its windows, moves the cursor and clicks,
+// reads pixels of the screen and the files the program writes.
+
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pvtest {
+
+// Folders and files.
+std::wstring ExeDir();
+std::wstring AppDataDir();  // the roaming application-data folder (long form)
+std::wstring DataDir();     // AppDataDir()\Pavolet
+std::wstring SettingsPath();
+void ResetDataFolder();
+bool FileExists(const std::wstring& path);
+std::string ReadBytes(const std::wstring& path);
+void WriteBytes(const std::wstring& path, const std::string& bytes);
+// A settings file of the given version (other keys at their defaults), code page 936.
+std::string SettingsText(int version, int hidemin = 0, int hideico = 0, int crashState = 0);
+// The text as the program writes it: code page 936 with CR LF line ends.
+std::string ToCp936Crlf(const std::wstring& text);
+
+// Polls until the predicate holds or the time is up.
+bool WaitFor(const std::function<bool()>& done, int timeoutMs = 10000, int pollMs = 20);
+
+struct WindowInfo {
+    HWND hwnd = nullptr;
+    DWORD pid = 0;
+    std::wstring className;
+    std::wstring title;
+    RECT rect{};     // screen rectangle
+    RECT client{};   // client rectangle
+    LONG_PTR style = 0;
+    LONG_PTR exStyle = 0;
+    HWND parent = nullptr;  // GA_PARENT
+    HWND owner = nullptr;
+    bool visible = false;
+    bool layered = false;
+    BYTE alpha = 255;       // from GetLayeredWindowAttributes, when layered with LWA_ALPHA
+    bool hasAlpha = false;
+};
+
+WindowInfo Describe(HWND hwnd);
+// Top-level windows, optionally only those of one process.
+std::vector<WindowInfo> TopLevelWindows(DWORD pid = 0);
+std::vector<WindowInfo> ChildWindows(HWND parent);
+std::optional<WindowInfo> FindTopLevel(const std::wstring& className, const std::wstring& title = {},
+                                       DWORD pid = 0);
+
+// Input, as a user gives it.
+void MoveCursorToClient(HWND hwnd, int x, int y);
+void ClickClient(HWND hwnd, int x, int y, bool right = false);
+void PressKey(HWND hwnd, WPARAM key);
+// A real click through the system's input queue, at a screen point.
+void ClickScreen(int x, int y, bool right = false);
+COLORREF ScreenPixel(int x, int y);
+COLORREF ClientPixel(HWND hwnd, int x, int y);
+
+// The per-user DPI that every new process reads.
+void SetLogPixels(int logPixels);
+
+// The real program, started as its own process.
+class Program {
+public:
+    Program() = default;
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Starts Pavolet.exe beside the test; its standard output and error go to a file.
+    bool Start();
+    // Waits for the main window (class "PAVOLET", title "Pavolet") of this process.
+    HWND WaitForMainWindow(int timeoutMs = 15000);
+    // Waits for the process to end and gives its exit code.
+    std::optional<DWORD> WaitForExit(int timeoutMs = 10000);
+    bool Running() const;
+    void Kill();
+    DWORD Pid() const { return pid_; }
+    HWND MainWindow() const { return main_; }
+    std::string Output() const;  // what the program wrote to its standard output and error
+
+private:
+    HANDLE process_ = nullptr;
+    DWORD pid_ = 0;
+    HWND main_ = nullptr;
+    std::wstring outputPath_;
+};
+
+// Ends every running Pavolet (restarted ones included) and the stand-in shell.
+void KillAllPavolet();
+
+// The stand-in desktop shell: Progman > SHELLDLL_DefView > SysListView32.
+class DesktopShell {
+public:
+    DesktopShell() = default;
+    ~DesktopShell();
+    DesktopShell(const DesktopShell&) = delete;
+    DesktopShell& operator=(const DesktopShell&) = delete;
+
+    bool Start(bool iconsHidden = false);
+    HWND ListView() const;
+    void SetIconsVisible(bool visible);
+    void Stop();
+
+private:
+    HANDLE process_ = nullptr;
+    DWORD pid_ = 0;
+};
+
+// Dismisses message boxes (class "#32770") of a process by their text; returns
+// how many were closed.
+int CloseMessageBoxes(DWORD pid, const std::wstring& text = {});
+// The text of a message box's static control.
+std::wstring MessageBoxText(HWND box);
+
+}  // namespace pvtest

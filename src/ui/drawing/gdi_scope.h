@@ -106,7 +106,7 @@ inline HBITMAP CreateDib32(HDC reference, int width, int height, std::uint32_t**
     void* pixels = nullptr;
     HBITMAP bitmap = CreateDIBSection(reference, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
     if (!bitmap) return nullptr;
-    // Fresh sections are zero-filled already; clearing says so for readers of the bits.
+    // Cleared here rather than trusting the system to hand back zeroed memory.
     ZeroMemory(pixels, static_cast<size_t>(width) * height * 4);
     if (bits) *bits = static_cast<std::uint32_t*>(pixels);
     return bitmap;

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include "shell/backdrop.h"
+#include "shell/main_window.h"
+#include "shell/settings.h"
+#include "shell/shell_test_util.h"
+#include "shell/startup.h"
+#include "support/harness/harness.h"
+#include "ui/controls/click_model.h"
+#include "ui/drawing/palette.h"
+
+namespace {
+
+// The main window made in this process, with a desktop icon layer of its own so
+// that creation does not stop on the "no icon layer" notice. It is never destroyed:
+// its WM_DESTROY ends the process.
+HWND MainWindowForTest() {
+    static HWND main = [] {
+        shelltest::UseTemporaryDataFolder(L"main-proc");
+        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES};
+        InitCommonControlsEx(&icc);
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"Progman";
+        RegisterClassW(&wc);
+        wc.lpszClassName = L"SHELLDLL_DefView";
+        RegisterClassW(&wc);
+        HWND progman = CreateWindowExW(WS_EX_TOOLWINDOW, L"Progman", L"", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        HWND view = CreateWindowExW(0, L"SHELLDLL_DefView", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, progman, nullptr,
+                                    nullptr, nullptr);
+        CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, view, nullptr, nullptr, nullptr);
+        wcscpy(gWindowClass, L"PAVOLET_TEST");
+        RegisterMainWindowClass(GetModuleHandleW(nullptr));
+        return CreateWindowExW(0, gWindowClass, L"Pavolet test", WS_OVERLAPPEDWINDOW, 0, 0, 1150, 660, nullptr,
+                               nullptr, GetModuleHandleW(nullptr), nullptr);
+    }();
+    return main;
+}
+
+TEST(MainWindowProc, CreationProbesTheIconLayerAndAddsTheTrayEntry) {
+    HWND main = MainWindowForTest();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(gMainWindow, main);
+    EXPECT_EQ(gDesktopIconsVisible, 1);
+    EXPECT_EQ(gTrayIcon.hWnd, main);
+    // 1150 x 660 asked, the minimum tracking size 900 x 720 wins on the height.
+    RECT r{};
+    GetWindowRect(main, &r);
+    EXPECT_EQ(r.bottom - r.top, 720);
+    MINMAXINFO info{};
+    SendMessageW(main, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.ptMinTrackSize.x, 900);
+    EXPECT_EQ(info.ptMinTrackSize.y, 720);
+}
+
+TEST(MainWindowProc, BackdropMessageRebuildsTheScreenSizedSnapshot) {
+    HWND main = MainWindowForTest();
+    SendMessageW(main, 4084, 0, 0);
+    ASSERT_NE(gBackdropDc, nullptr);
+    HDC first = gBackdropDc;
+    BITMAP bm{};
+    GetObjectW(GetCurrentObject(gBackdropDc, OBJ_BITMAP), sizeof bm, &bm);
+    EXPECT_EQ(bm.bmWidth, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(bm.bmHeight, GetSystemMetrics(SM_CYSCREEN));
+    // A rebuild replaces the snapshot and frees the old one.
+    const DWORD objects = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    SendMessageW(main, 4084, 0, 0);
+    SendMessageW(main, 4084, 0, 0);
+    EXPECT_NE(gBackdropDc, nullptr);
+    EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), objects);
+    (void)first;
+}
+
+TEST(MainWindowProc, ColourMessageReloadsThePalette) {
+    HWND main = MainWindowForTest();
+    pvtest::WriteBytes(gDataPaths.settingsFile,
+                       pvtest::ToCp936Crlf(L"##Main\nObject{ColorR(220),ColorG(230),ColorB(240)}\n###"));
+    SendMessageW(main, 4084, 1, 0);
+    EXPECT_EQ(gThemePalette.colorR, 220);
+    EXPECT_EQ(pv::PaletteText(), pv::Rgb(20, 20, 20));  // derived again
+    EXPECT_EQ(pv::PaletteTitle(), pv::PaletteCaption());
+    SendMessageW(main, 4084, 2, 0);  // any other wParam: nothing
+    EXPECT_EQ(gThemePalette.colorR, 220);
+}
+
+TEST(MainWindowProc, SmallMessages) {
+    HWND main = MainWindowForTest();
+    EXPECT_EQ(SendMessageW(main, 4081, 0, 0), 0);
+    EXPECT_EQ(SendMessageW(main, WM_ERASEBKGND, 0, 0), 1);
+    gMouseClicked = 0;
+    SendMessageW(main, WM_CHAR, 13, 0);
+    EXPECT_EQ(gMouseClicked, 1);
+    gMouseClicked = 0;
+    SendMessageW(main, WM_CHAR, 'a', 0);
+    EXPECT_EQ(gMouseClicked, 0);
+    // A button-up leaves the click flags cleared once the controls had their look.
+    SendMessageW(main, WM_LBUTTONUP, 0, MAKELPARAM(500, 300));
+    EXPECT_EQ(gMouseClicked, 0);
+    EXPECT_EQ(gMouseDown, 0);
+    SendMessageW(main, WM_MOVING, 0, 0);
+    EXPECT_EQ(gMouseHovered, 1);
+    // The proposed client area loses its top pixel row only.
+    RECT proposed{100, 100, 500, 400};
+    SendMessageW(main, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&proposed));
+    EXPECT_EQ(proposed.top, 101);
+    EXPECT_EQ(proposed.bottom, 400);
+    EXPECT_EQ(proposed.left, 100);
+}
+
+}  // namespace

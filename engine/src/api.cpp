@@ -47,11 +47,6 @@ duk_ret_t CheckAllocFailure(duk_context* ctx, void* udata) {
     return 0;
 }
 
-duk_ret_t StoreException(duk_context* ctx, void* udata) {
-    StorePendingException(static_cast<Runtime*>(udata), ctx);
-    return 0;
-}
-
 }  // namespace
 
 JsErrorCode FinishFailedCall(Scope& scope, Effects effects, uint32_t refusedBefore) {
@@ -77,11 +72,9 @@ JsErrorCode FinishFailedCall(Scope& scope, Effects effects, uint32_t refusedBefo
             return JsErrorOutOfMemory;
         }
     }
-    if (duk_safe_call(ctx, StoreException, rt, 1, 1) != DUK_EXEC_SUCCESS) {
-        duk_pop(ctx);
-        return JsErrorOutOfMemory;
-    }
-    duk_pop(ctx);
+    // Not in a protected call: with the stack nearly used up, the safe call
+    // itself would fail, and the exception would be lost.
+    StorePendingException(rt, ctx);
     return JsErrorScriptException;
 }
 

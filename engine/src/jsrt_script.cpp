@@ -67,7 +67,7 @@ duk_ret_t CallNative(duk_context* ctx) {
 
     // A pending exception wins over whatever the native returned.
     if (rt->hasException) {
-        PushPendingException(ctx);
+        PushPendingException(rt, ctx);
         ClearPendingException(rt, ctx);
         return duk_throw(ctx);
     }
@@ -187,7 +187,7 @@ CHAKRA_API JsGetAndClearException(JsValueRef* exception) {
     }
     if (!rt->hasException) return JsErrorInvalidArgument;
     return Protected(scope, Effects::NoScript, [&](duk_context* ctx) {
-        PushPendingException(ctx);
+        PushPendingException(rt, ctx);
         *exception = RegisterValue(rt, ctx, -1);
         ClearPendingException(rt, ctx);
         return JsNoError;

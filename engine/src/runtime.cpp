@@ -165,6 +165,9 @@ duk_ret_t SetUpHeap(duk_context* ctx, void* udata) {
     duk_push_heap_stash(ctx);
     duk_push_array(ctx);
     rt->slots = duk_get_heapptr(ctx, -1);
+    duk_push_undefined(ctx);
+    duk_put_prop_index(ctx, -2, kExceptionSlot);
+    rt->nextSlot = kExceptionSlot + 1;
     duk_put_prop_string(ctx, -2, "slots");
     duk_push_c_function(ctx, FinalizeExternal, 2);
     rt->externalFinalizer = duk_get_heapptr(ctx, -1);
@@ -574,23 +577,23 @@ void SweepHandlesIfDue(Runtime* rt, duk_context* ctx) {
 // ---- the runtime's exception ------------------------------------------------------
 
 void StorePendingException(Runtime* rt, duk_context* ctx) {
-    duk_push_heap_stash(ctx);
+    duk_push_heapptr(ctx, rt->slots);
     duk_dup(ctx, -2);
-    duk_put_prop_string(ctx, -2, "exception");
+    duk_put_prop_index(ctx, -2, kExceptionSlot);
     duk_pop_2(ctx);
     rt->hasException = true;
 }
 
-void PushPendingException(duk_context* ctx) {
-    duk_push_heap_stash(ctx);
-    duk_get_prop_string(ctx, -1, "exception");
+void PushPendingException(Runtime* rt, duk_context* ctx) {
+    duk_push_heapptr(ctx, rt->slots);
+    duk_get_prop_index(ctx, -1, kExceptionSlot);
     duk_remove(ctx, -2);
 }
 
 void ClearPendingException(Runtime* rt, duk_context* ctx) {
-    duk_push_heap_stash(ctx);
+    duk_push_heapptr(ctx, rt->slots);
     duk_push_undefined(ctx);
-    duk_put_prop_string(ctx, -2, "exception");
+    duk_put_prop_index(ctx, -2, kExceptionSlot);
     duk_pop(ctx);
     rt->hasException = false;
 }

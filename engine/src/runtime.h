@@ -41,6 +41,10 @@ enum class HandleKind : uint8_t {
 };
 
 constexpr uint32_t kNoSlot = UINT32_MAX;
+// The slot of the runtime's pending exception, made with the heap: storing
+// into an existing element allocates nothing and calls nothing, so it works
+// even when memory or native stack has run out.
+constexpr uint32_t kExceptionSlot = 0;
 
 struct Handle {
     explicit Handle(HandleKind k) : kind(k) {}
@@ -89,7 +93,7 @@ struct Runtime {
 
     std::atomic<bool> disabled{false};
     std::atomic<const void*> activeThread{nullptr};
-    bool hasException = false;        // the value is in the stash under "exception"
+    bool hasException = false;        // the value is in kExceptionSlot
 
     std::unordered_map<void*, Handle*> handles;
     std::unordered_map<std::wstring, Handle*> propertyIds;
@@ -162,11 +166,12 @@ unsigned Release(Handle* handle);
 void SweepHandles(Runtime* runtime, duk_context* ctx, bool full);
 void SweepHandlesIfDue(Runtime* runtime, duk_context* ctx);
 
-// ---- the runtime's exception (protected) ----------------------------------
+// ---- the runtime's exception ----------------------------------------------
 
-// Moves the value on top of the stack into the pending exception.
+// Moves the value on top of the stack into the pending exception. These
+// never throw (see kExceptionSlot), so they need no protected call.
 void StorePendingException(Runtime* runtime, duk_context* ctx);
-void PushPendingException(duk_context* ctx);
+void PushPendingException(Runtime* runtime, duk_context* ctx);
 void ClearPendingException(Runtime* runtime, duk_context* ctx);
 // Pushes the helper of a context.
 void PushHelper(Context* context, duk_context* ctx, ContextHelper helper);

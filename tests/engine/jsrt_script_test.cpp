@@ -263,6 +263,23 @@ TEST_F(ScriptTest, DeepRecursionIsAnErrorNotACrash) {
               L"true");
 }
 
+// CallBack with a frame as large as some Win32 calls need.
+JsValueRef CHAKRA_CALLBACK CallBackWithBigFrame(JsValueRef callee, bool construct, JsValueRef* arguments,
+                                                unsigned short count, void* state) {
+    volatile char frame[48 * 1024];
+    frame[0] = 1;
+    frame[sizeof frame - 1] = frame[0];
+    return CallBack(callee, construct, arguments, count, state);
+}
+
+TEST_F(ScriptTest, DeepRecursionThroughLargeNativeFramesIsAnErrorNotACrash) {
+    // Duktape's call-depth limit alone would let this overflow the stack.
+    DefineNative(L"callBack", CallBackWithBigFrame);
+    EXPECT_EQ(Text(Run(L"function down() { return callBack(down); }"
+                       L" try { down(); 'returned' } catch (e) { e instanceof RangeError }")),
+              L"true");
+}
+
 TEST_F(ScriptTest, DisabledRuntimeTerminatesScriptForGood) {
     DefineNative(L"stop", DisableOwnRuntime, runtime);
     EXPECT_EQ(TryRun(L"var after = 0; try { stop(); while (true) {} } catch (e) {} after = 1;"),

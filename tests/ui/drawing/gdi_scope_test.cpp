@@ -100,6 +100,8 @@ std::vector<Routine> EveryRoutine() {
              RenderSupersampled(w, RenderRoundButton4x, 60, 30);
              BitBlt(dc, 6, 6, 55, 25, gSupersampleCanvas.dc, 0, 0, SRCCOPY);
          }},
+        {"DrawAcrylicButton",
+         [](HWND w, HDC dc) { DrawAcrylicButton(w, dc, 5, 5, 60, 30, 8, 60, 2, 2, false, L"OK", KestrixControlStyle()); }},
         {"CreateBitmapFromShellIcon",
          [](HWND w, HDC dc) {
              DrawWithDcTarget(w, dc, [](HWND, ID2D1RenderTarget* target) {

@@ -67,3 +67,53 @@ TEST(RenderRoundButton4x, TextIsDrawnAtFourTimesTheFontSizeThenReduced) {
     EXPECT_NEAR(ink.bottom - ink.top, 13, 5);
     EXPECT_NEAR((ink.left + ink.right) / 2, 20 + 1 + (8 + 4 * 113 / 2) / 4 - 0, 6);
 }
+
+namespace {
+
+// A backdrop of two colours split at x = 100, with the button over the split.
+struct AcrylicScene {
+    TestWindow window{200, 100};
+    DibCanvas canvas{200, 100, RGB(200, 0, 0)};
+    AcrylicScene() {
+        RECT right{100, 0, 200, 100};
+        pv::GdiBrush blue(CreateSolidBrush(RGB(0, 0, 200)));
+        FillRect(canvas.Dc(), &right, blue.Get());
+    }
+    void Draw(int alpha, int blurRadius, const wchar_t* text) {
+        const KestrixControlStyle style(RGB(255, 255, 255), RGB(0, 0, 0), 0xD16B0F, 0, 0, 0, 0, 18, 8);
+        DrawAcrylicButton(window.Get(), canvas.Dc(), 40, 20, 120, 60, 16, alpha, blurRadius, 2, false, text, style);
+    }
+};
+
+}  // namespace
+
+TEST(DrawAcrylicButton, TintsTheBackdropInsideTheRoundedFaceOnly) {
+    AcrylicScene scene;
+    scene.Draw(100, 0, nullptr);
+    // Unblurred: each side is its backdrop blended with white at alpha 100 / 255.
+    EXPECT_TRUE(Near(scene.canvas.At(60, 50), RGB(200 + 55 * 100 / 255, 100, 100), 4));
+    EXPECT_TRUE(Near(scene.canvas.At(140, 50), RGB(100, 100, 200 + 55 * 100 / 255), 4));
+    EXPECT_EQ(scene.canvas.At(42, 22), RGB(200, 0, 0));   // a rounded corner keeps the backdrop
+    EXPECT_EQ(scene.canvas.At(30, 50), RGB(200, 0, 0));   // outside the button
+    EXPECT_EQ(scene.canvas.At(158, 50), RGB(0, 0, 200));  // right of the (cx - 5)-wide copy
+}
+
+TEST(DrawAcrylicButton, BlurMixesTheBackdropAcrossTheSplit) {
+    AcrylicScene sharp, blurred;
+    sharp.Draw(40, 0, nullptr);
+    blurred.Draw(40, 4, nullptr);
+    const COLORREF a = sharp.canvas.At(97, 50), b = blurred.canvas.At(97, 50);
+    EXPECT_GT(GetBValue(b), GetBValue(a) + 20);  // blue from the right side bleeds over
+    EXPECT_EQ(blurred.canvas.At(30, 50), RGB(200, 0, 0));
+}
+
+TEST(DrawAcrylicButton, DrawsTheTextInTheStylesColour) {
+    AcrylicScene plain, labelled;
+    plain.Draw(200, 0, nullptr);
+    labelled.Draw(200, 0, L"Start");
+    int darker = 0;
+    for (int y = 20; y < 80; ++y)
+        for (int x = 40; x < 160; ++x)
+            if (GetGValue(labelled.canvas.At(x, y)) + 40 < GetGValue(plain.canvas.At(x, y))) ++darker;
+    EXPECT_GT(darker, 20);
+}

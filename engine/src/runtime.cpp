@@ -213,6 +213,9 @@ duk_ret_t SetUpContextGlobals(duk_context* thr, void* udata) {
     duk_put_prop_index(thr, -2, kHelperSloppySet);
     job->helpers = duk_get_heapptr(thr, -1);
     job->helpersSlot = StoreInSlot(job->runtime, thr, -1);
+    // Hosts keep the global object's handle in a global of theirs, off the
+    // stack and without JsAddRef; it lives as long as the context anyway.
+    FindHandle(job->runtime, RegisterValue(job->runtime, thr, -2))->permanent = true;
     return 0;
 }
 

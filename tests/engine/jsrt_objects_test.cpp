@@ -104,6 +104,19 @@ TEST_F(ObjectsTest, ObjectsKeepOneHandle) {
     EXPECT_EQ(js.JsCreateObject(nullptr), JsErrorNullArgument);
 }
 
+JsValueRef gGlobalKept = nullptr;
+
+TEST_F(ObjectsTest, GlobalObjectHandleStaysValidOffTheStack) {
+    // Kept in static storage without JsAddRef, as the host keeps it.
+    ASSERT_TRUE(Ok(js.JsGetGlobalObject(&gGlobalKept)));
+    Run(L"var marker = 'global';");
+    for (int i = 0; i < 20000; ++i) Number(i);
+    Collect();
+    JsValueRef value = nullptr;
+    EXPECT_TRUE(Ok(js.JsGetProperty(gGlobalKept, Id(L"marker"), &value)));
+    EXPECT_EQ(Text(value), L"global");
+}
+
 TEST_F(ObjectsTest, PropertyIdsAreInterned) {
     EXPECT_EQ(Id(L"name"), Id(L"name"));
     EXPECT_NE(Id(L"name"), Id(L"other"));

@@ -1,6 +1,7 @@
 #include "shell/backdrop.h"
 
 #include "shell/startup.h"
+#include "ui/drawing/blur.h"
 
 HDC gBackdropDc = nullptr;
 
@@ -30,6 +31,8 @@ void RebuildBackdrop(HWND mainWindow) {
     gBackdropBitmap = CreateCompatibleBitmap(windowDc, w, h);
     gBackdropDisplaced = SelectObject(gBackdropDc, gBackdropBitmap);
     PaintDesktop(gBackdropDc);
+    BlurDcArea(gBackdropDc, 4, 6, true, 0, 0, w, h);
+    BlurDcArea(gBackdropDc, 4, 2, true, 0, 0, w, h);
     ReleaseDC(mainWindow, windowDc);
 
     InvalidateStickyNotes();

@@ -5,12 +5,14 @@
 
 #include "shell/backdrop.h"
 #include "shell/main_window.h"
+#include "shell/resize_preview.h"
 #include "shell/settings.h"
 #include "shell/shell_test_util.h"
 #include "shell/startup.h"
 #include "support/harness/harness.h"
 #include "ui/controls/click_model.h"
 #include "ui/drawing/palette.h"
+#include "ui/windows/page_transitions.h"
 
 namespace {
 
@@ -109,6 +111,35 @@ TEST(MainWindowProc, SmallMessages) {
     EXPECT_EQ(proposed.top, 101);
     EXPECT_EQ(proposed.bottom, 400);
     EXPECT_EQ(proposed.left, 100);
+}
+
+TEST(MainWindowProc, ResizeOnTheHomePageShowsABlurredPreviewUntilItEnds) {
+    HWND main = MainWindowForTest();
+    gCurrentPage = gPreviousPage = pv::kPageInit;
+    gPageDirty = 1;
+    // A paint leaves the page image in the cache that the preview blurs.
+    RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    HDC windowDc = GetDC(main);
+    PaintPageWithTransition(main, windowDc, [](HWND, HDC dc) { PatBlt(dc, 0, 0, 2000, 2000, WHITENESS); }, 3, 0);
+    ReleaseDC(main, windowDc);
+    ASSERT_NE(gPageCacheDc, nullptr);
+
+    SendMessageW(main, WM_SIZING, WMSZ_RIGHT, 0);
+    EXPECT_EQ(gPaintEnabled, 0);
+    EXPECT_EQ(gSizingBlurValid, 1);
+    EXPECT_NE(gSizingBlurBitmap, nullptr);
+    SendMessageW(main, WM_EXITSIZEMOVE, 0, 0);
+    EXPECT_EQ(gPaintEnabled, 1);
+    EXPECT_EQ(gSizingBlurValid, 0);
+    EXPECT_EQ(gSizingBlurBitmap, nullptr);
+    EXPECT_EQ(gCardsRelayout, 1);
+
+    // Any other page keeps painting during the resize.
+    gCurrentPage = gPreviousPage = pv::kPageOobe;
+    SendMessageW(main, WM_SIZING, WMSZ_RIGHT, 0);
+    EXPECT_EQ(gPaintEnabled, 1);
+    EXPECT_EQ(gSizingBlurValid, 0);
+    gCurrentPage = gPreviousPage = pv::kPageInit;
 }
 
 }  // namespace

@@ -30,8 +30,9 @@ TEST(Easing, FadeFramesStopWhereTheRealDivisionSays) {
     }
     EXPECT_EQ(frames, 15);
     // The levels rise steadily rather than in a few big steps.
+    EXPECT_NEAR(pv::SlideUpFadeLevel(1), 127.5 * (11 / 15.0) * (11 / 15.0) * (11 / 15.0), 1e-9);
     EXPECT_LT(pv::SlideUpFadeLevel(1), pv::SlideUpFadeLevel(2));
-    EXPECT_LT(pv::SlideUpFadeLevel(5), 100);
+    EXPECT_EQ(pv::SlideUpFadeLevel(5), 127.5);
 }
 
 TEST(Easing, SlideInPositions) {

@@ -67,7 +67,7 @@ TEST_F(PageTransitionTest, CacheModeTwoAlwaysRepaints) {
 
 TEST_F(PageTransitionTest, EachTransitionEndsOnTheNewPageAndRecordsIt) {
     for (int type : {0, 2, 3, 104}) {
-        gPreviousPage = pv::kPageInit;
+        gCurrentPage = gPreviousPage = pv::kPageInit;
         pv::SwitchPage(kOtherPage);
         ASSERT_EQ(gPreviousPage, pv::kPageInit);
         uitest::Canvas screen(800, 500);

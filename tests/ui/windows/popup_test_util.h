@@ -1,0 +1,82 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <thread>
+
+#include "support/harness/harness.h"
+#include "ui/windows/message_pump.h"
+
+namespace popuptest {
+
+// Pumps this thread's messages until the predicate holds or the time is up.
+inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+    const ULONGLONG end = GetTickCount64() + timeoutMs;
+    while (!done()) {
+        if (GetTickCount64() >= end) return false;
+        PumpMessagesFor(10);
+    }
+    return true;
+}
+
+// Plays the user's part from a second thread while the test thread sits in a modal call.
+class UserThread {
+public:
+    explicit UserThread(std::function<void()> actions) : thread_(std::move(actions)) {}
+    ~UserThread() { Join(); }
+    void Join() {
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    std::thread thread_;
+};
+
+// The first visible top-level window of this process with the class (and title).
+inline HWND WaitForWindow(const wchar_t* className, const wchar_t* title = nullptr, int timeoutMs = 5000) {
+    HWND found = nullptr;
+    pvtest::WaitFor(
+        [&] {
+            found = FindWindowW(className, title);
+            DWORD pid = 0;
+            if (found) GetWindowThreadProcessId(found, &pid);
+            return found && pid == GetCurrentProcessId() && IsWindowVisible(found);
+        },
+        timeoutMs);
+    return found;
+}
+
+// A real left-button drag through the system's input queue between two screen points.
+inline void DragScreen(POINT from, POINT to) {
+    SetCursorPos(from.x, from.y);
+    Sleep(30);
+    INPUT down{};
+    down.type = INPUT_MOUSE;
+    down.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    SendInput(1, &down, sizeof down);
+    Sleep(100);
+    for (int i = 1; i <= 5; ++i) {
+        SetCursorPos(from.x + (to.x - from.x) * i / 5, from.y + (to.y - from.y) * i / 5);
+        INPUT move{};
+        move.type = INPUT_MOUSE;
+        move.mi.dwFlags = MOUSEEVENTF_MOVE;
+        SendInput(1, &move, sizeof move);
+        Sleep(40);
+    }
+    INPUT up{};
+    up.type = INPUT_MOUSE;
+    up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(1, &up, sizeof up);
+    Sleep(100);
+}
+
+inline BYTE LayeredAlpha(HWND hwnd) {
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    COLORREF key = 0;
+    if (!GetLayeredWindowAttributes(hwnd, &key, &alpha, &flags) || !(flags & LWA_ALPHA)) return 255;
+    return alpha;
+}
+
+}  // namespace popuptest

@@ -92,7 +92,9 @@ TEST_F(SettingsTest, VersionDecisions) {
         LoadSettingsAndRestore();
         EXPECT_EQ(gCurrentPage, c.page) << c.stored;
         EXPECT_EQ(Read() != original, c.rewritten) << c.stored;
-        if (c.rewritten) EXPECT_NE(Read().find("version(1017)"), std::string::npos) << c.stored;
+        if (c.rewritten) {
+            EXPECT_NE(Read().find("version(1017)"), std::string::npos) << c.stored;
+        }
         TearDown();
     }
 }

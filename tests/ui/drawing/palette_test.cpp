@@ -15,7 +15,6 @@ void SetBackground(int r, int g, int b) {
 
 TEST(Palette, DarkDefaultBackgroundGivesLighterTonesAndLightText) {
     SetBackground(38, 41, 54);
-    const ThemePalette& p = gThemePalette;
     EXPECT_EQ(pv::PaletteTitle(), pv::Rgb(38, 41, 54));
     EXPECT_EQ(pv::PaletteTone10(), pv::Rgb(48, 51, 64));
     EXPECT_EQ(pv::PaletteTone30(), pv::Rgb(68, 71, 84));

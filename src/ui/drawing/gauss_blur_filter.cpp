@@ -338,7 +338,8 @@ bool Sse2OneValue16(int radius, const Tap* const* taps, std::size_t e, Tap& valu
 }
 
 // Replaces the undecided lanes of the 16 elements from e on with their defined values.
-void FixUndecided16(PassKernel& kernel, const Tap* const* taps, std::size_t e, unsigned undecided,
+// Returns whether any lane took the double sums (flat lanes come from the table).
+bool FixUndecided16(PassKernel& kernel, const Tap* const* taps, std::size_t e, unsigned undecided,
                     std::uint8_t* out, GaussBlurVectors vectors) {
     const unsigned flat = undecided & Sse2FlatLanes(kernel.Radius(), taps, e);
     if (flat == 0xFFFFu) {
@@ -348,7 +349,7 @@ void FixUndecided16(PassKernel& kernel, const Tap* const* taps, std::size_t e, u
         const __m128i first = _mm_set1_epi16(taps[0][e]);
         if (_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(row0, first), _mm_cmpeq_epi16(row1, first))) == 0xFFFF) {
             std::memset(out + e, kernel.Uniform(taps[0][e]), 16);
-            return;
+            return false;
         }
     }
     for (unsigned lanes = flat; lanes; lanes &= lanes - 1) {
@@ -368,23 +369,47 @@ void FixUndecided16(PassKernel& kernel, const Tap* const* taps, std::size_t e, u
             const int lane = __builtin_ctz(rest);
             out[e + lane] = static_cast<std::uint8_t>(results[lane]);
         }
-        return;
+        return true;
     }
+    const bool summed = rest != 0;
     for (; rest; rest &= rest - 1) {
         const int lane = __builtin_ctz(rest);
         out[e + lane] = static_cast<std::uint8_t>(kernel.Sequential(taps, e + lane));
     }
+    return summed;
 }
 
-void Sse2Line(PassKernel& kernel, const Tap* const* taps, int length, std::uint8_t* out) {
+// Returns how many groups took the double sums.
+int Sse2Line(PassKernel& kernel, const Tap* const* taps, int length, std::uint8_t* out) {
+    int summed = 0;
     for (int e = 0; e < length; e += 16) {
         const int at = std::min(e, length - 16);  // the last group may overlap the one before
         Tap value;
         if (Sse2OneValue16(kernel.Radius(), taps, at, value)) {
             std::memset(out + at, kernel.Uniform(value), 16);
         } else if (const unsigned undecided = Sse2Group16(kernel, taps, at, out)) {
-            FixUndecided16(kernel, taps, at, undecided, out, GaussBlurVectors::kSse2);
+            summed += FixUndecided16(kernel, taps, at, undecided, out, GaussBlurVectors::kSse2);
         }
+    }
+    return summed;
+}
+
+// The whole line by the double sums, sixteen lanes at a time.
+void SequentialLine(PassKernel& kernel, const Tap* const* taps, int length, std::uint8_t* out,
+                    GaussBlurVectors vectors) {
+    for (int e = 0; e < length; e += 16) {
+        const int at = std::min(e, length - 16);
+        alignas(16) std::int32_t results[16];
+#if defined(PV_BLUR_AVX2)
+        if (vectors == GaussBlurVectors::kAvx2)
+            Avx2Sequential16(kernel, taps, at, results);
+        else
+#endif
+            Sse2Sequential16(kernel, taps, at, results);
+        const __m128i* r = reinterpret_cast<const __m128i*>(results);
+        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(_mm_load_si128(r), _mm_load_si128(r + 1)),
+                                               _mm_packs_epi32(_mm_load_si128(r + 2), _mm_load_si128(r + 3)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), bytes);
     }
 }
 
@@ -503,8 +528,8 @@ void Avx2Sequential16(const PassKernel& kernel, const Tap* const* taps, std::siz
     _mm_storeu_si128(reinterpret_cast<__m128i*>(results + 12), _mm256_cvttpd_epi32(s3));
 }
 
-void Avx2Line(PassKernel& kernel, const Tap* const* taps, int length,
-                                              std::uint8_t* out) {
+int Avx2Line(PassKernel& kernel, const Tap* const* taps, int length, std::uint8_t* out) {
+    int summed = 0;
     for (int e = 0; e < length; e += 32) {
         const int at = std::min(e, length - 32);
         Tap value;
@@ -512,25 +537,46 @@ void Avx2Line(PassKernel& kernel, const Tap* const* taps, int length,
             std::memset(out + at, kernel.Uniform(value), 32);
         } else if (const std::uint32_t undecided = Avx2Group32(kernel, taps, at, out)) {
             if (undecided & 0xFFFFu)
-                FixUndecided16(kernel, taps, at, undecided & 0xFFFFu, out, GaussBlurVectors::kAvx2);
-            if (undecided >> 16) FixUndecided16(kernel, taps, at + 16, undecided >> 16, out, GaussBlurVectors::kAvx2);
+                summed += FixUndecided16(kernel, taps, at, undecided & 0xFFFFu, out, GaussBlurVectors::kAvx2);
+            if (undecided >> 16)
+                summed += FixUndecided16(kernel, taps, at + 16, undecided >> 16, out, GaussBlurVectors::kAvx2);
         }
     }
+    return summed;
 }
 
 #pragma GCC pop_options
 #endif  // PV_BLUR_AVX2
 
+// How the last lines of one plane went: where most groups of a line needed the double
+// sums (ramps do), the next lines are summed that way outright, and every few lines the
+// integer sums are tried again. Either way gives the same bytes.
+struct LineHistory {
+    int summedLinesLeft = 0;
+};
+
+constexpr int kSummedLines = 8;
+
 // One plane of one output row: taps[j] holds the plane's taps at offset j - radius.
 void BlurLine(PassKernel& kernel, const Tap* const* taps, int length, std::uint8_t* out,
-              GaussBlurVectors vectors) {
+              GaussBlurVectors vectors, LineHistory& history) {
+#if defined(__SSE2__)
+    if (vectors != GaussBlurVectors::kPortable && kernel.HasIntegerCopy() && length >= 32) {
+        if (history.summedLinesLeft > 0) {
+            --history.summedLinesLeft;
+            SequentialLine(kernel, taps, length, out, vectors);
+            return;
+        }
+        int summed;
 #if defined(PV_BLUR_AVX2)
-    if (vectors == GaussBlurVectors::kAvx2 && kernel.HasIntegerCopy() && length >= 32) {
-        Avx2Line(kernel, taps, length, out);
+        if (vectors == GaussBlurVectors::kAvx2)
+            summed = Avx2Line(kernel, taps, length, out);
+        else
+#endif
+            summed = Sse2Line(kernel, taps, length, out);
+        if (summed * 16 * 2 > length) history.summedLinesLeft = kSummedLines;
         return;
     }
-#endif
-#if defined(__SSE2__)
     if (vectors != GaussBlurVectors::kPortable && kernel.HasIntegerCopy() && length >= 16) {
         Sse2Line(kernel, taps, length, out);
         return;
@@ -664,7 +710,7 @@ public:
             std::fill(planes[p] + width_, planes[p] + width_ + radius_, planes[p][width_ - 1]);
             const Tap** taps = Taps(p);
             for (int j = 0; j < taps_; ++j) taps[j] = planes[p] - radius_ + j;
-            BlurLine(kernel, taps, width_, Bytes(p), vectors);
+            BlurLine(kernel, taps, width_, Bytes(p), vectors, along_[p]);
         }
     }
 
@@ -673,7 +719,7 @@ public:
         for (int p = 0; p < planes_; ++p) {
             const Tap** taps = Taps(p);
             for (int j = 0; j < taps_; ++j) taps[j] = RingPlane(std::clamp(y + j - radius_, 0, rows_ - 1), p);
-            BlurLine(kernel, taps, width_, Bytes(p), vectors);
+            BlurLine(kernel, taps, width_, Bytes(p), vectors, down_[p]);
         }
     }
 
@@ -704,6 +750,7 @@ private:
     std::vector<Tap> ring_;
     std::vector<std::uint8_t> bytes_;
     std::vector<const Tap*> tapRows_;
+    std::array<LineHistory, 3> along_{}, down_{};
 };
 
 bool ValidBand(const GaussBlurBand& band) {

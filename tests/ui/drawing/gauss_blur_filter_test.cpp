@@ -5,11 +5,20 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "ui/drawing/gauss_blur_reference.h"
+
+namespace Kestrix::Panel {
+
+void PrintTo(GaussBlurVectors vectors, std::ostream* out) {
+    *out << (vectors == GaussBlurVectors::kAvx2 ? "AVX2" : vectors == GaussBlurVectors::kSse2 ? "SSE2" : "portable");
+}
+
+}  // namespace Kestrix::Panel
 
 namespace {
 

@@ -201,8 +201,10 @@ unsigned Sse2Group16(const PassKernel& kernel, const Tap* const* taps, std::size
     const auto load = [&](int tap, std::size_t at) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(taps[tap] + at));
     };
+    // The low sums start at -margin: the lower end of the range a sum may stand for.
+    const __m128i start = _mm_set1_epi32(-kernel.Margin());
     __m128i h0 = zero, h1 = zero, h2 = zero, h3 = zero;
-    __m128i l0 = zero, l1 = zero, l2 = zero, l3 = zero;
+    __m128i l0 = start, l1 = start, l2 = start, l3 = start;
     const auto accumulate = [&](int pair, __m128i aLo, __m128i aHi, __m128i bLo, __m128i bHi) {
         const __m128i kh = _mm_set1_epi32(kernel.PairHigh(pair));
         const __m128i kl = _mm_set1_epi32(kernel.PairLow(pair));
@@ -242,17 +244,18 @@ unsigned Sse2Group16(const PassKernel& kernel, const Tap* const* taps, std::size
         accumulate(j / 2, aLo, aHi, zero, zero);
     }
 
+    // The range [sum - margin, sum + margin] decides the byte when it holds no whole
+    // step: when the fraction of its lower end is below one step less twice the margin.
+    const int totalBits = kHighBits + kernel.LowBits();
     const __m128i highMask = _mm_set1_epi32((1 << kHighBits) - 1);
-    const __m128i margin = _mm_set1_epi32(kernel.Margin());
+    const __m128i fractionMask = _mm_set1_epi32((1 << totalBits) - 1);
+    const __m128i limit = _mm_set1_epi32((1 << totalBits) - 2 * kernel.Margin());
     const __m128i lowShift = _mm_cvtsi32_si128(kernel.LowBits());
-    const __m128i totalShift = _mm_cvtsi32_si128(kHighBits + kernel.LowBits());
+    const __m128i totalShift = _mm_cvtsi32_si128(totalBits);
     const auto decide = [&](__m128i high, __m128i low, __m128i& decided) {
-        const __m128i whole = _mm_srai_epi32(high, kHighBits);
-        const __m128i rest = _mm_add_epi32(_mm_sll_epi32(_mm_and_si128(high, highMask), lowShift), low);
-        const __m128i below = _mm_sra_epi32(_mm_sub_epi32(rest, margin), totalShift);
-        const __m128i above = _mm_sra_epi32(_mm_add_epi32(rest, margin), totalShift);
-        decided = _mm_cmpeq_epi32(below, above);
-        return _mm_add_epi32(whole, below);
+        const __m128i lower = _mm_add_epi32(_mm_sll_epi32(_mm_and_si128(high, highMask), lowShift), low);
+        decided = _mm_cmpgt_epi32(limit, _mm_and_si128(lower, fractionMask));
+        return _mm_add_epi32(_mm_srai_epi32(high, kHighBits), _mm_sra_epi32(lower, totalShift));
     };
     __m128i d0, d1, d2, d3;
     const __m128i r0 = decide(h0, l0, d0);
@@ -428,8 +431,9 @@ std::uint32_t Avx2Group32(const PassKernel& kernel, const Tap* const* taps,
     const auto load = [&](int tap, std::size_t at) {
         return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(taps[tap] + at));
     };
+    const __m256i start = _mm256_set1_epi32(-kernel.Margin());
     __m256i h0 = zero, h1 = zero, h2 = zero, h3 = zero;
-    __m256i l0 = zero, l1 = zero, l2 = zero, l3 = zero;
+    __m256i l0 = start, l1 = start, l2 = start, l3 = start;
     // The unpacks and packs below work within 128-bit halves; they undo each other, and
     // one permute puts the bytes back in order at the end.
     const auto accumulate = [&](int pair, __m256i aLo, __m256i aHi, __m256i bLo, __m256i bHi) {
@@ -470,17 +474,16 @@ std::uint32_t Avx2Group32(const PassKernel& kernel, const Tap* const* taps,
         accumulate(j / 2, aLo, aHi, zero, zero);
     }
 
+    const int totalBits = kHighBits + kernel.LowBits();
     const __m256i highMask = _mm256_set1_epi32((1 << kHighBits) - 1);
-    const __m256i margin = _mm256_set1_epi32(kernel.Margin());
+    const __m256i fractionMask = _mm256_set1_epi32((1 << totalBits) - 1);
+    const __m256i limit = _mm256_set1_epi32((1 << totalBits) - 2 * kernel.Margin());
     const __m128i lowShift = _mm_cvtsi32_si128(kernel.LowBits());
-    const __m128i totalShift = _mm_cvtsi32_si128(kHighBits + kernel.LowBits());
+    const __m128i totalShift = _mm_cvtsi32_si128(totalBits);
     const auto decide = [&](__m256i high, __m256i low, __m256i& decided) {
-        const __m256i whole = _mm256_srai_epi32(high, kHighBits);
-        const __m256i rest = _mm256_add_epi32(_mm256_sll_epi32(_mm256_and_si256(high, highMask), lowShift), low);
-        const __m256i below = _mm256_sra_epi32(_mm256_sub_epi32(rest, margin), totalShift);
-        const __m256i above = _mm256_sra_epi32(_mm256_add_epi32(rest, margin), totalShift);
-        decided = _mm256_cmpeq_epi32(below, above);
-        return _mm256_add_epi32(whole, below);
+        const __m256i lower = _mm256_add_epi32(_mm256_sll_epi32(_mm256_and_si256(high, highMask), lowShift), low);
+        decided = _mm256_cmpgt_epi32(limit, _mm256_and_si256(lower, fractionMask));
+        return _mm256_add_epi32(_mm256_srai_epi32(high, kHighBits), _mm256_sra_epi32(lower, totalShift));
     };
     __m256i d0, d1, d2, d3;
     const __m256i r0 = decide(h0, l0, d0);

@@ -33,7 +33,10 @@
 //
 // Each pass works on planes of 16-bit taps (blue, green, red, or the one channel), with
 // the green bump already applied: a padded copy of the row for the horizontal pass, a
-// ring of converted rows for the vertical one.
+// ring of rows for the vertical one, which each band fills from the horizontal pass.
+//
+// The double sums must round as the plain loop's do: no fused multiply-add (the build
+// targets no FMA, and the AVX2 code below asks for AVX2 alone).
 
 namespace Kestrix::Panel {
 
@@ -54,7 +57,10 @@ std::atomic<int> gVectorLimit{static_cast<int>(GaussBlurVectors::kAvx2)};
 
 GaussBlurVectors VectorsAvailable() {
 #if defined(PV_BLUR_AVX2)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
+    static const bool avx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
     if (avx2) return GaussBlurVectors::kAvx2;
 #endif
 #if defined(__SSE2__)
@@ -756,13 +762,13 @@ private:
     std::array<LineHistory, 3> along_{}, down_{};
 };
 
-bool ValidBand(const GaussBlurBand& band) {
+bool ValidBand(const GaussBlurBand& band, int bytesPerPixel) {
     return band.kernel && band.source && band.destination && band.radius >= 0 && band.width > 0 &&
-           band.height > 0 && band.stride >= band.width * band.bytesPerPixel;
+           band.height > 0 && band.stride >= static_cast<long long>(band.width) * bytesPerPixel;
 }
 
 void RunPass(const GaussBlurBand& band, int bytesPerPixel) {
-    if (!ValidBand(band)) return;
+    if (!ValidBand(band, bytesPerPixel)) return;
     const int radius = band.radius;
     const int rows = band.height;
     const int first = std::max(0, band.firstRow);

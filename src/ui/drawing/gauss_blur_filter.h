@@ -106,7 +106,7 @@ public:
     double Sigma() const { return sigma; }
     const double* Kernel() const { return kernel; }
 
-    // Who runs the bands of a pass; null means StandardBandThreads().
+    // Who runs the bands; null means StandardBandThreads().
     IBandThreads* bandThreads = nullptr;
 
 private:

@@ -19,6 +19,8 @@
 #include "ui/util/kxs_text.h"
 #include "ui/util/text_util.h"
 #include "ui/windows/page_transitions.h"
+#include "widgets/notes/note_file.h"
+#include "widgets/notes/note_window.h"
 
 AppSettings gAppSettings;
 int gStoredVersion = 0;
@@ -179,5 +181,7 @@ void LoadSettingsAndRestore() {
         SwitchToFirstRunPage();
         SaveSettings();
     }
+    if (Exists(d.componentsDir) && Exists(StickyNotesFilePath().c_str()))
+        for (int slot = kFirstStickyNoteSlot; slot <= kLastStickyNoteSlot; ++slot) CreateStickyNoteWindow(slot, 0);
     LoadLocalStorage();
 }

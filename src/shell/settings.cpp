@@ -18,6 +18,7 @@
 #include "ui/util/folders.h"
 #include "ui/util/kxs_text.h"
 #include "ui/util/text_util.h"
+#include "ui/windows/message_popup.h"
 #include "ui/windows/page_transitions.h"
 #include "widgets/notes/note_file.h"
 #include "widgets/notes/note_window.h"
@@ -43,11 +44,6 @@ void SwitchToFirstRunPage() {
     SetTimer(gMainWindow, pv::kTimerRepaint, 10, nullptr);
     pv::SwitchPage(pv::kPageOobe);
     InvalidateRect(gMainWindow, nullptr, TRUE);
-}
-
-void ReportToDeveloper(const wchar_t* text) {
-    OutputDebugStringW(text);
-    OutputDebugStringW(L"\n");
 }
 
 }  // namespace
@@ -77,7 +73,7 @@ bool WriteSettingsFile() {
 
 void SaveSettings() {
     if (WriteSettingsFile()) return;
-    ReportToDeveloper(L"缓存失败啦,检查权限和空间是否足够哦qwq");
+    ShowMessagePopup(nullptr, 200, 200, L"缓存失败啦,检查权限和空间是否足够哦qwq");
 }
 
 void BuildDataPaths() {
@@ -165,7 +161,9 @@ void LoadSettingsAndRestore() {
         CreateDirectoryIfMissing(d.componentsDir);
         std::wstring marker = std::wstring(d.dataRoot) + L"\\Pavolet_EventArea_Test.kxs";
         if (Exists(marker.c_str())) {
-            ReportToDeveloper(L"Pavolet修改了缓存模式.");
+            ShowMessagePopup(nullptr, 200, 200,
+                             L"Pavolet修改了缓存模式.\n在开始之前,请完成以下步骤:\n1.将除了Pavolet.kxs除外的所有.kxs后缀\n"
+                             L"文件移动到Components文件夹\n完成后请重新启动程序.");
             const std::wstring folder = L"\"" + std::wstring(d.dataRoot) + L"\"";
             ShellExecuteW(nullptr, L"open", L"explorer.exe", folder.c_str(), nullptr, SW_SHOW);
         }

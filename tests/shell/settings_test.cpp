@@ -7,6 +7,7 @@
 #include "shell/shell_test_util.h"
 #include "support/harness/harness.h"
 #include "ui/drawing/palette.h"
+#include "ui/windows/message_popup.h"
 #include "ui/windows/page_transitions.h"
 
 namespace {
@@ -128,6 +129,18 @@ TEST_F(SettingsTest, FailedWriteKeepsTheOldFile) {
     int files = 0;
     for (auto& entry : std::filesystem::directory_iterator(gDataPaths.dataRoot)) files += entry.is_regular_file();
     EXPECT_EQ(files, 1);
+
+    // The user is told, in the program's own pop-up.
+    held = CreateFileW(gDataPaths.settingsFile, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    gMessagePopup = nullptr;
+    SaveSettings();
+    CloseHandle(held);
+    ASSERT_NE(gMessagePopup, nullptr);
+    wchar_t text[128] = {};
+    GetWindowTextW(gMessagePopup, text, 128);
+    EXPECT_STREQ(text, L"缓存失败啦,检查权限和空间是否足够哦qwq");
+    DestroyWindow(gMessagePopup);
+    EXPECT_EQ(Read(), before);
 }
 
 TEST_F(SettingsTest, ColoursAreReloadedFromTheFile) {

@@ -449,3 +449,112 @@ TEST_F(NoteWindowTest, OnTheLegacyPathANoteStaysTopLevelAtTheBottom) {
 }
 
 }  // namespace
+
+namespace {
+
+// The real program with the stand-in shell: notes come back from a prepared file.
+class NoteProgramTest : public testing::Test {
+protected:
+    void SetUp() override {
+        pvtest::KillAllPavolet();
+        pvtest::ResetDataFolder();
+        CreateDirectoryW(pvtest::DataDir().c_str(), nullptr);
+        CreateDirectoryW(NotesDir().c_str(), nullptr);
+        pvtest::WriteBytes(pvtest::SettingsPath(), pvtest::SettingsText(1017));
+        ASSERT_TRUE(shell.Start());
+    }
+    void TearDown() override {
+        pvtest::KillAllPavolet();
+        shell.Stop();
+    }
+    static std::wstring NotesDir() { return pvtest::DataDir() + L"\\Components"; }
+    static std::wstring NotesFile() { return NotesDir() + L"\\Pavolet_StickyNotes.kxs"; }
+
+    std::vector<HWND> ProgramNotes() const {
+        std::vector<HWND> notes;
+        for (const pvtest::WindowInfo& w : pvtest::ChildWindows(shell.ListView()))
+            if (w.pid == program.Pid() && w.className == kStickyNoteClass) notes.push_back(w.hwnd);
+        return notes;
+    }
+    HWND ProgramNote(int slot) const {
+        for (HWND note : ProgramNotes())
+            if (GetWindowLongPtrW(note, GWLP_USERDATA) == slot) return note;
+        return nullptr;
+    }
+
+    pvtest::DesktopShell shell;
+    pvtest::Program program;
+};
+
+TEST_F(NoteProgramTest, StoredNotesComeBackAndAMoveRewritesOnlyTheirPlace) {
+    const std::wstring one = Section(1, 20, 40, 220, 110, L"你好%20世界%10第二行%23\\\"引\\\"", 10, 200,
+                                     L"Pt{p(0,0)}Pt{p(220,0)}Pt{p(0,110)}");
+    const std::wstring four = Section(4, 60, 400, 180, 90, L"sticker", 101, 255);
+    std::wstring seven = Section(7, 300, 880, 150, 80, L"locked", 1, 255);
+    seven.replace(seven.find(L"enable(1)"), 9, L"enable(2)");
+    const std::wstring file = FileWith({{1, one}, {4, four}, {7, seven}});
+    pvtest::WriteBytes(NotesFile(), pvtest::ToCp936Crlf(file));
+
+    ASSERT_TRUE(program.Start());
+    ASSERT_NE(program.WaitForMainWindow(), nullptr);
+    ASSERT_TRUE(pvtest::WaitFor([&] { return ProgramNotes().size() == 3; }));
+    struct Expect { int slot; RECT rect; };
+    for (const Expect& e : {Expect{1, {20, 40, 240, 150}}, Expect{4, {60, 400, 240, 490}}, Expect{7, {300, 880, 450, 960}}}) {
+        SCOPED_TRACE(e.slot);
+        HWND note = ProgramNote(e.slot);
+        ASSERT_NE(note, nullptr);
+        const pvtest::WindowInfo w = pvtest::Describe(note);
+        EXPECT_EQ(w.parent, shell.ListView());
+        EXPECT_EQ(w.title, kStickyNoteTitle);
+        EXPECT_TRUE(EqualRect(&w.rect, &e.rect)) << w.rect.left << "," << w.rect.top << "," << w.rect.right << ","
+                                                 << w.rect.bottom;
+    }
+    ASSERT_TRUE(pvtest::WaitFor([&] { return pvtest::Describe(ProgramNote(1)).hasAlpha; }));
+    EXPECT_EQ(pvtest::Describe(ProgramNote(1)).alpha, 200);
+    EXPECT_EQ(pvtest::ReadBytes(NotesFile()), pvtest::ToCp936Crlf(file));
+
+    // Drag note 1 by its top band 90 pixels right and 60 down.
+    auto send = [](DWORD flags) {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = flags;
+        SendInput(1, &input, sizeof input);
+    };
+    SetCursorPos(60, 48);
+    Sleep(100);
+    send(MOUSEEVENTF_LEFTDOWN);
+    for (int i = 1; i <= 10; ++i) {
+        Sleep(30);
+        SetCursorPos(60 + 9 * i, 48 + 6 * i);
+    }
+    Sleep(100);
+    send(MOUSEEVENTF_LEFTUP);
+    std::wstring moved = file;
+    moved.replace(moved.find(L"x(20),y(40)"), 11, L"x(110),y(100)");
+    ASSERT_TRUE(pvtest::WaitFor([&] { return pvtest::ReadBytes(NotesFile()) == pvtest::ToCp936Crlf(moved); }, 5000))
+        << pvtest::ReadBytes(NotesFile());
+    const RECT r = pvtest::Describe(ProgramNote(1)).rect;
+    EXPECT_EQ(r.left, 110);
+    EXPECT_EQ(r.top, 100);
+
+    // The next start finds it where it was left.
+    program.Kill();
+    pvtest::Program again;
+    ASSERT_TRUE(again.Start());
+    ASSERT_NE(again.WaitForMainWindow(), nullptr);
+    ASSERT_TRUE(pvtest::WaitFor([&] {
+        for (const pvtest::WindowInfo& w : pvtest::ChildWindows(shell.ListView()))
+            if (w.pid == again.Pid() && GetWindowLongPtrW(w.hwnd, GWLP_USERDATA) == 1) return w.rect.left == 110;
+        return false;
+    }));
+}
+
+TEST_F(NoteProgramTest, NoFileNoNotes) {
+    ASSERT_TRUE(program.Start());
+    ASSERT_NE(program.WaitForMainWindow(), nullptr);
+    Sleep(1500);
+    EXPECT_TRUE(ProgramNotes().empty());
+    EXPECT_FALSE(pvtest::FileExists(NotesFile()));
+}
+
+}  // namespace

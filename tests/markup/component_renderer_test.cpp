@@ -230,6 +230,17 @@ TEST(FetchKxsValue, ReadsOneValueFromAnotherFile) {
     EXPECT_EQ(file, folder.Path() + L"\\my file.kxs") << "the path is expanded in place";
 }
 
+TEST(FetchKxsValue, CodePageFilesAreFoundUnderPathsBeyondAscii) {
+    ComponentFolder folder;
+    const std::wstring sub = folder.Path() + L"\\caf\u00E9";
+    CreateDirectoryW(sub.c_str(), nullptr);
+    folder.Write(L"caf\u00E9\\v.kxs", "Obj{name(\"found\")}");
+    std::wstring file = L"%Local\\caf\u00E9\\v.kxs";
+    std::wstring value;
+    FetchKxsValue(file, value, 1, L"", L"name", L"Obj");
+    EXPECT_EQ(value, L"found");
+}
+
 TEST(FetchKxsValue, PathsOutsideThisMachineAreNotOpened) {
     ComponentFolder folder;
     const std::wstring path = folder.Write(L"v.kxs", "Obj{name(\"local\")}");

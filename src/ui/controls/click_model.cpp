@@ -1,11 +1,14 @@
 #include "ui/controls/click_model.h"
 
+#include "ui/windows/screen_mask.h"
+
 int gMouseDown = 0;
 int gMouseClicked = 0;
 int gMouseRightClicked = 0;
 int gMouseHovered = 0;
 int gStopAnimations = 0;
 int gAnimationCount = 0;
+BYTE gButtonPressedDrawn = 0;
 
 namespace {
 
@@ -42,5 +45,10 @@ int IsMessagePointInRect(HWND, int x, int y, int width, int height, RECT* out, L
 int TestMessagePointInRect(HWND window, int x, int y, int width, int height, LPARAM lParam, int* result) {
     const int inside = IsMessagePointInRect(window, x, y, width, height, nullptr, lParam);
     if (result) *result = inside;
+    return -1;
+}
+
+int HitTestMaskButton(int x, int y, int, int, const std::function<void()>& action) {
+    if (gScreenMask && IsCursorOver(gScreenMask, x, y, 140, 40) && action) action();
     return -1;
 }

@@ -1,0 +1,3 @@
+#include "shell/title_bar.h"
+
+int gTitleOffset = 40;

@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include "script/script_listeners.h"
 #include "shell/backdrop.h"
 #include "shell/desktop_layer.h"
 #include "shell/mouse_dispatch.h"
@@ -174,6 +175,9 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         gMainRestoreWidth = pv::Scaled(1150);
         gMainRestoreHeight = pv::Scaled(660);
     }
+    bool handledByScript = false;
+    const int scriptResult = DispatchScriptMessage(hwnd, message, wParam, lParam, handledByScript);
+    if (handledByScript) return scriptResult;
     switch (message) {
     case WM_CREATE: return OnCreate(hwnd);
     case WM_DESTROY: ShutDownAndExit();

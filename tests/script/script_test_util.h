@@ -1,0 +1,141 @@
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "script/script_engine.h"
+#include "script/script_runtime.h"
+#include "shell/main_window.h"
+#include "shell/shell_test_util.h"
+#include "shell/startup.h"
+#include "ui/util/codepage.h"
+
+namespace scripttest {
+
+// The real main window, made in this process before the first script runs so that
+// pavolet.gwin wraps it. It is never destroyed: its WM_DESTROY ends the process.
+// A desktop icon layer of its own keeps creation from stopping on a notice.
+inline HWND MainWindow() {
+    static HWND main = [] {
+        shelltest::UseTemporaryDataFolder(L"script");
+        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES};
+        InitCommonControlsEx(&icc);
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"Progman";
+        RegisterClassW(&wc);
+        wc.lpszClassName = L"SHELLDLL_DefView";
+        RegisterClassW(&wc);
+        HWND progman = CreateWindowExW(WS_EX_TOOLWINDOW, L"Progman", L"", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10,
+                                       nullptr, nullptr, nullptr, nullptr);
+        HWND view = CreateWindowExW(0, L"SHELLDLL_DefView", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, progman,
+                                    nullptr, nullptr, nullptr);
+        CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, view, nullptr, nullptr, nullptr);
+        wcscpy(gWindowClass, L"PAVOLET_SCRIPT_TEST");
+        RegisterMainWindowClass(GetModuleHandleW(nullptr));
+        HWND window = CreateWindowExW(0, gWindowClass, L"Pavolet script test", WS_OVERLAPPEDWINDOW, 0, 0, 1150,
+                                      660, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        // Visible, so that invalidating it leaves an update region to look at.
+        ShowWindow(window, SW_SHOWNOACTIVATE);
+        return window;
+    }();
+    return main;
+}
+
+inline std::filesystem::path ScriptFolder() {
+    static const std::filesystem::path folder = [] {
+        const auto path = std::filesystem::temp_directory_path() / "pavolet-script-tests";
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+        std::filesystem::create_directories(path, ec);
+        return path;
+    }();
+    return folder;
+}
+
+inline void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes) {
+    FILE* file = _wfopen(path.c_str(), L"wb");
+    ASSERT_NE(file, nullptr);
+    fwrite(bytes.data(), 1, bytes.size(), file);
+    fclose(file);
+}
+
+// Writes the script as code page 936 bytes and gives the narrow path RunScriptFile takes.
+inline std::string WriteScript(const std::string& name, const std::wstring& text) {
+    const auto path = ScriptFolder() / name;
+    WriteFileBytes(path, pv::WideToCp936(text));
+    return path.string();
+}
+
+inline ScriptRunResult RunText(const std::wstring& text, const std::string& name = "inline.js") {
+    return RunScriptFile(WriteScript(name, text));
+}
+
+// Runs a script that must succeed.
+inline void RunOk(const std::wstring& text) {
+    const ScriptRunResult result = RunText(text);
+    ASSERT_TRUE(result.ok) << testing::PrintToString(result.error);
+}
+
+inline JsValueRef Global(const wchar_t* name) {
+    JsValueRef value = nullptr;
+    gJsrt.JsGetProperty(gScriptRuntime.global, pv::PropertyId(name), &value);
+    return value;
+}
+
+// ToString of a global expression's value, through a global the script sets.
+inline std::wstring Eval(const std::wstring& expression) {
+    const ScriptRunResult result = RunText(L"var __result = (" + expression + L");");
+    if (!result.ok) return L"<failed: " + result.error + L">";
+    return ScriptValueToWString(Global(L"__result"));
+}
+
+// Collects what the process writes to the debugger output while it lives.
+class DebugOutputCapture {
+public:
+    DebugOutputCapture() {
+        text_.clear();
+        handler_ = AddVectoredExceptionHandler(1, Handler);
+    }
+    ~DebugOutputCapture() { RemoveVectoredExceptionHandler(handler_); }
+    DebugOutputCapture(const DebugOutputCapture&) = delete;
+    DebugOutputCapture& operator=(const DebugOutputCapture&) = delete;
+    const std::wstring& Text() const { return text_; }
+
+private:
+    static LONG CALLBACK Handler(EXCEPTION_POINTERS* pointers) {
+        const EXCEPTION_RECORD* record = pointers->ExceptionRecord;
+        if (record->NumberParameters < 2) return EXCEPTION_CONTINUE_SEARCH;
+        const size_t length = record->ExceptionInformation[0];
+        if (record->ExceptionCode == DBG_PRINTEXCEPTION_WIDE_C) {
+            const auto* chars = reinterpret_cast<const wchar_t*>(record->ExceptionInformation[1]);
+            text_.append(chars, length > 0 ? length - 1 : 0);
+            return EXCEPTION_CONTINUE_EXECUTION;
+        }
+        if (record->ExceptionCode == DBG_PRINTEXCEPTION_C) {
+            const auto* chars = reinterpret_cast<const char*>(record->ExceptionInformation[1]);
+            text_ += pv::Cp936ToWide(std::string(chars, length > 0 ? length - 1 : 0));
+            return EXCEPTION_CONTINUE_EXECUTION;
+        }
+        return EXCEPTION_CONTINUE_SEARCH;
+    }
+    static inline std::wstring text_;
+    void* handler_ = nullptr;
+};
+
+class ScriptTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(MainWindow(), nullptr);
+        ASSERT_TRUE(ScriptEngineAvailable()) << "ChakraCore.dll did not load beside the test";
+        ASSERT_TRUE(InitScriptRuntime());
+    }
+};
+
+}  // namespace scripttest

@@ -1,0 +1,195 @@
+#include "shell/extension_program.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "shell/data_paths.h"
+#include "shell/shell_open.h"
+#include "shell/shell_test_util.h"
+#include "support/harness/harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Answers the failure message boxes of this process from a second thread, as a user would.
+class BoxAnswerer {
+public:
+    BoxAnswerer()
+        : thread_([this] {
+              while (!stop_) {
+                  for (const pvtest::WindowInfo& w : pvtest::TopLevelWindows(GetCurrentProcessId())) {
+                      if (w.className != L"#32770" || !w.visible || w.title != kExtensionFailedCaption) continue;
+                      if (pvtest::MessageBoxText(w.hwnd).find(L"未正确的启动扩展") == std::wstring::npos) continue;
+                      PostMessageW(w.hwnd, WM_COMMAND, IDOK, 0);
+                      ++answered;
+                      Sleep(100);  // the box takes a moment to go
+                  }
+                  Sleep(20);
+              }
+          }) {}
+    ~BoxAnswerer() {
+        stop_ = true;
+        thread_.join();
+    }
+    std::atomic<int> answered{0};
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+HWND MakeExtensionWindow() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"ExtensionStandIn";
+    RegisterClassW(&wc);
+    return CreateWindowExW(0, L"ExtensionStandIn", kExtensionWindowTitle, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+}
+
+// "Pavolet.MC.CraftingTable" with the network, the signature check and the
+// shell replaced; a started program may bring up its window.
+class ExtensionProgramTest : public testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = gDataPaths;
+        shelltest::UseTemporaryDataFolder(L"extension");
+        fs::create_directories(gDataPaths.reslibDir);
+        file = std::wstring(gDataPaths.reslibDir) + L"\\Pavolet.MCExtension.exe";
+        gExtensionStartFailures = 0;
+        savedSteps_ = gExtensionProgramSteps;
+        gExtensionProgramSteps.download = [this](const std::wstring& url, const std::wstring& to) {
+            downloads.push_back(url);
+            if (!downloadWorks) return false;
+            pvtest::WriteBytes(to, "MZ program");
+            return true;
+        };
+        gExtensionProgramSteps.verify = [this](const std::wstring& what) {
+            verified.push_back(what);
+            return signatureHolds;
+        };
+        gShellOpen = [this](HWND owner, const wchar_t* verb, const wchar_t* what, const wchar_t* parameters,
+                            int show) -> INT_PTR {
+            started.push_back(what);
+            owners.push_back(owner);
+            EXPECT_STREQ(verb, L"open");
+            EXPECT_EQ(parameters, nullptr);
+            EXPECT_EQ(show, SW_SHOW);
+            if (windowComesUp) extensionWindow = MakeExtensionWindow();
+            return 42;
+        };
+    }
+    void TearDown() override {
+        if (extensionWindow) DestroyWindow(extensionWindow);
+        gShellOpen = ShellExecuteOpen;
+        gExtensionProgramSteps = savedSteps_;
+        gExtensionStartFailures = 0;
+        gDataPaths = saved_;
+    }
+
+    ExtensionOutcome Run() { return RunExtensionProgram(nullptr); }
+
+    std::wstring file;
+    bool downloadWorks = true;
+    bool signatureHolds = true;
+    bool windowComesUp = true;
+    std::vector<std::wstring> downloads, verified, started;
+    std::vector<HWND> owners;
+    HWND extensionWindow = nullptr;
+
+private:
+    DataPaths saved_;
+    ExtensionProgramSteps savedSteps_;
+};
+
+TEST_F(ExtensionProgramTest, AnExistingVerifiedFileIsStartedByTheMainWindowAndEndsTheRun) {
+    pvtest::WriteBytes(file, "MZ program");
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"PAVOLET";
+    RegisterClassW(&wc);
+    HWND main = CreateWindowExW(0, L"PAVOLET", L"Pavolet", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+    EXPECT_EQ(Run(), ExtensionOutcome::Finished);
+    DestroyWindow(main);
+    EXPECT_TRUE(downloads.empty());
+    EXPECT_EQ(verified, std::vector<std::wstring>{file});
+    EXPECT_EQ(started, std::vector<std::wstring>{file});
+    EXPECT_EQ(owners, std::vector<HWND>{main});
+    EXPECT_EQ(gExtensionStartFailures, 0);
+}
+
+TEST_F(ExtensionProgramTest, AnExistingFileThatFailsTheCheckIsNotStarted) {
+    pvtest::WriteBytes(file, "MZ tampered");
+    signatureHolds = false;
+    BoxAnswerer user;
+    EXPECT_EQ(Run(), ExtensionOutcome::Finished);
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(user.answered, 1);
+    EXPECT_EQ(gExtensionStartFailures, 1);
+}
+
+TEST_F(ExtensionProgramTest, AMissingFileIsDownloadedVerifiedAndStarted) {
+    EXPECT_EQ(Run(), ExtensionOutcome::GoOn);  // its window came up
+    EXPECT_EQ(downloads, std::vector<std::wstring>{gProductWebHost + L"/dl/Pavolet.MCExtension.exe"});
+    EXPECT_EQ(verified, std::vector<std::wstring>{file});
+    EXPECT_EQ(started, std::vector<std::wstring>{file});
+    EXPECT_EQ(gExtensionStartFailures, 0);
+}
+
+TEST_F(ExtensionProgramTest, AFailedDownloadGoesOnWithTheLaterTests) {
+    downloadWorks = false;
+    EXPECT_EQ(Run(), ExtensionOutcome::GoOn);
+    EXPECT_EQ(downloads.size(), 1u);
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(gExtensionStartFailures, 0);
+}
+
+TEST_F(ExtensionProgramTest, ThreeRefusedDownloadsGiveUpAndLeaveNoUnverifiedProgram) {
+    signatureHolds = false;
+    {
+        BoxAnswerer user;
+        EXPECT_EQ(Run(), ExtensionOutcome::Finished);
+        EXPECT_EQ(user.answered, 3);
+    }
+    EXPECT_EQ(downloads.size(), 3u);
+    EXPECT_TRUE(started.empty());
+    EXPECT_FALSE(pvtest::FileExists(file));
+    EXPECT_EQ(gExtensionStartFailures, 3);
+
+    // From then on the command is silent and downloads nothing.
+    EXPECT_EQ(Run(), ExtensionOutcome::Finished);
+    EXPECT_EQ(downloads.size(), 3u);
+}
+
+TEST_F(ExtensionProgramTest, AStartWithoutItsWindowCountsAsAFailureAndIsRetried) {
+    windowComesUp = false;
+    gExtensionStartFailures = 1;  // one failure earlier in this run
+    {
+        BoxAnswerer user;
+        EXPECT_EQ(Run(), ExtensionOutcome::Finished);
+        EXPECT_EQ(user.answered, 2);
+    }
+    EXPECT_EQ(started.size(), 2u);
+    EXPECT_EQ(gExtensionStartFailures, 3);
+}
+
+TEST(Authenticode, UnsignedAndMissingFilesFailTheCheck) {
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    EXPECT_FALSE(VerifyAuthenticode(self));  // the test program is not signed
+    const std::wstring text = (fs::temp_directory_path() / L"pavolet-authenticode-page.exe").wstring();
+    pvtest::WriteBytes(text, "<html>404</html>");  // what a failed download can leave
+    EXPECT_FALSE(VerifyAuthenticode(text));
+    EXPECT_FALSE(VerifyAuthenticode(text + L".missing"));
+}
+
+}  // namespace

@@ -182,6 +182,26 @@ void ClickScreen(int x, int y, bool right) {
     SendInput(2, input, sizeof(INPUT));
 }
 
+void DragScreen(int fromX, int fromY, int toX, int toY, int steps) {
+    auto button = [](DWORD flags) {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = flags;
+        SendInput(1, &input, sizeof input);
+    };
+    SetCursorPos(fromX, fromY);
+    Sleep(30);
+    button(MOUSEEVENTF_LEFTDOWN);
+    Sleep(60);
+    for (int i = 1; i <= steps; ++i) {
+        SetCursorPos(fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps);
+        button(MOUSEEVENTF_MOVE);
+        Sleep(30);
+    }
+    button(MOUSEEVENTF_LEFTUP);
+    Sleep(60);
+}
+
 COLORREF ScreenPixel(int x, int y) {
     HDC screen = GetDC(nullptr);
     COLORREF c = GetPixel(screen, x, y);

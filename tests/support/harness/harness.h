@@ -61,6 +61,9 @@ void ClickClient(HWND hwnd, int x, int y, bool right = false);
 void PressKey(HWND hwnd, WPARAM key);
 // A real click through the system's input queue, at a screen point.
 void ClickScreen(int x, int y, bool right = false);
+// A real left-button drag through the system's input queue: pressed at the first screen
+// point, moved to the second in steps, released there.
+void DragScreen(int fromX, int fromY, int toX, int toY, int steps = 5);
 COLORREF ScreenPixel(int x, int y);
 COLORREF ClientPixel(HWND hwnd, int x, int y);
 

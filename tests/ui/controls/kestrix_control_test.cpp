@@ -92,7 +92,7 @@ auto WhileCursorStays(POINT screen, Run run) {
         auto seen = run();
         POINT now{};
         GetCursorPos(&now);
-        if ((now.x == screen.x && now.y == screen.y) || attempt == 4) return seen;
+        if ((now.x == screen.x && now.y == screen.y) || attempt == 9) return seen;
     }
 }
 

@@ -27,10 +27,6 @@ StickyNoteHooks gStickyNoteHooks;
 
 namespace {
 
-// The placement overlay hands its dragged rectangle to the note creator; installed
-// before start-up like the other tables.
-const bool kNoteCreatorInstalled = (gPlacementNoteCreator = CreateNewStickyNote, true);
-
 constexpr int kResizeBorder = 5;
 constexpr int kDragBandHeight = 20;
 constexpr int kCornerButton = 20;

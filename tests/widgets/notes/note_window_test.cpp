@@ -549,6 +549,18 @@ TEST_F(NoteProgramTest, StoredNotesComeBackAndAMoveRewritesOnlyTheirPlace) {
     }));
 }
 
+TEST_F(NoteProgramTest, ARunAfterACrashRestoresNoNote) {
+    pvtest::WriteBytes(NotesFile(), pvtest::ToCp936Crlf(FileWith({{2, Section(2, 20, 40, 220, 110, L"x", 0, 255)}})));
+    const std::string crashed = pvtest::SettingsText(1017, 0, 0, /*crashState=*/1);
+    pvtest::WriteBytes(pvtest::SettingsPath(), crashed);
+    ASSERT_TRUE(program.Start());
+    ASSERT_NE(program.WaitForMainWindow(), nullptr);
+    Sleep(1500);
+    EXPECT_TRUE(ProgramNotes().empty());
+    // The mark stays until the recovery is confirmed.
+    EXPECT_EQ(pvtest::ReadBytes(pvtest::SettingsPath()), crashed);
+}
+
 TEST_F(NoteProgramTest, NoFileNoNotes) {
     ASSERT_TRUE(program.Start());
     ASSERT_NE(program.WaitForMainWindow(), nullptr);

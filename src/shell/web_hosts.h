@@ -13,9 +13,6 @@ inline constexpr wchar_t kDownloadHost[] = L"https://dl.pavolet.example";       
 inline constexpr wchar_t kFeedbackFormAddress[] = L"https://pavolet.example/feedback";
 inline constexpr wchar_t kSupportPageAddress[] = L"https://pavolet.example/support";  // donations
 inline constexpr wchar_t kForumAddress[] = L"https://forum.pavolet.example";
-inline constexpr wchar_t kProjectSiteHost[] = L"https://pavolet.example";
-inline constexpr wchar_t kCodeHostingHost[] = L"https://code.pavolet.example";  // people's code pages
-inline constexpr wchar_t kDonationHost[] = L"https://donate.pavolet.example";    // people's donation pages
 inline constexpr wchar_t kCodeHostingHost[] = L"https://code.pavolet.example";  // credits' code pages
 inline constexpr wchar_t kProjectSiteAddress[] = L"https://pavolet.example";      // about page
 
@@ -24,9 +21,6 @@ inline std::wstring WebAddress(const wchar_t* host, const wchar_t* path) { retur
 inline std::wstring DocumentationAddress(const wchar_t* path) { return WebAddress(kDocumentationHost, path); }
 inline std::wstring ApiAddress(const wchar_t* path) { return WebAddress(kApiHost, path); }
 inline std::wstring DownloadAddress(const wchar_t* path) { return WebAddress(kDownloadHost, path); }
-inline std::wstring ProjectSiteAddress(const wchar_t* path) { return WebAddress(kProjectSiteHost, path); }
-inline std::wstring CodeHostingAddress(const wchar_t* path) { return WebAddress(kCodeHostingHost, path); }
-inline std::wstring DonationAddress(const wchar_t* path) { return WebAddress(kDonationHost, path); }
 inline std::wstring FeedbackFormAddress() { return kFeedbackFormAddress; }
 inline std::wstring SupportPageAddress() { return kSupportPageAddress; }
 inline std::wstring ForumAddress() { return kForumAddress; }

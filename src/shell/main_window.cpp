@@ -6,7 +6,9 @@
 #include "shell/backdrop.h"
 #include "shell/desktop_layer.h"
 #include "shell/mouse_dispatch.h"
+#include "shell/nav_bar.h"
 #include "shell/page_table.h"
+#include "shell/pages/tip_panel.h"
 #include "shell/process_exit.h"
 #include "shell/resize_preview.h"
 #include "shell/settings.h"
@@ -138,6 +140,7 @@ LRESULT OnExitSizeMove(HWND hwnd) {
     gMainRestoreHeight = client.bottom - client.top;
     gPaintEnabled = 1;
     gCardsRelayout = 1;
+    gNavBarCacheValid = 0;
     EndResizePreview();
     Repaint(hwnd);
     return 0;
@@ -217,5 +220,6 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     if (message == pv::kMsgRefreshBackdrop) return OnRefreshBackdrop(hwnd, wParam);
     if (message == pv::kMsgShowMainWindow) return OnShowMainWindow(hwnd);
     if (message == pv::kMsgTrayNotify) return OnTrayNotify(hwnd, lParam);
+    if (message == pv::kMsgShowTipPanel) return ShowPostedTipPanel(wParam, lParam);
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }

@@ -12,6 +12,7 @@
 #include "markup/local_storage.h"
 #include "shell/data_paths.h"
 #include "shell/main_window.h"
+#include "shell/pages/tip_panel.h"
 #include "ui/drawing/palette.h"
 #include "ui/messages.h"
 #include "ui/util/codepage.h"
@@ -144,6 +145,7 @@ void TakeVersionDecisions() {
         SwitchToFirstRunPage();
         SaveSettings();
     } else if (gStoredVersion > kAppVersion) {
+        ShowTipPanel(gMainWindow, L"提示", L"当前正在使用较旧的版本.");
         SaveSettings();
     }
 }

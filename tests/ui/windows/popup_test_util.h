@@ -44,6 +44,10 @@ inline HWND WaitForWindow(const wchar_t* className, const wchar_t* title = nullp
             return found && pid == GetCurrentProcessId() && IsWindowVisible(found);
         },
         timeoutMs);
+    // Returns once the window's thread takes sent messages again, that is once the code
+    // that made the window has finished setting it up and waits in a message loop.
+    DWORD_PTR ignored = 0;
+    if (found) SendMessageTimeoutW(found, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &ignored);
     return found;
 }
 

@@ -4,6 +4,7 @@
 #include "support/harness/harness.h"
 #include "support/window_test_util.h"
 #include "ui/messages.h"
+#include "ui/windows/input_box.h"
 #include "ui/windows/screen_mask.h"
 #include "popup_test_util.h"
 
@@ -98,6 +99,25 @@ TEST_F(ScreenMask, WithoutAHandlerTheFirstButtonUpFadesItOut) {
     PostMessageW(mask, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
     EXPECT_TRUE(PumpUntil([&] { return !IsWindow(mask); }));
     EXPECT_EQ(gScreenMask, nullptr);
+}
+
+TEST_F(ScreenMask, AnOpenInputBoxKeepsAMaskWithoutAHandler) {
+    ShowScreenMask(nullptr);
+    HWND mask = gScreenMask;
+    bool aliveAfterButtonUp = false;
+    popuptest::UserThread user([&] {
+        HWND box = popuptest::WaitForWindow(L"Pavolet.editctl", L"Pavolet_hEdit_legacy");
+        PostMessageW(mask, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+        Sleep(400);
+        aliveAfterButtonUp = IsWindow(mask);
+        RECT r{};
+        GetClientRect(box, &r);
+        pvtest::ClickClient(box, r.right - 22, 17);
+    });
+    ShowEditDialog(nullptr, nullptr, 0, 0, L"", 1, 0, 0);
+    user.Join();
+    EXPECT_TRUE(aliveAfterButtonUp);
+    EXPECT_EQ(gMaskArmed, 0);
 }
 
 TEST_F(ScreenMask, ClosingMessagesDestroyTheMask) {

@@ -6,10 +6,9 @@
 
 #include "shell/data_paths.h"
 #include "shell/shell_open.h"
+#include "shell/web_hosts.h"
 
 int gExtensionStartFailures = 0;
-// Left to the settings: the reserved name reaches no one until a real host is set.
-std::wstring gProductWebHost = L"https://pavolet.invalid";
 
 namespace {
 
@@ -60,7 +59,7 @@ ExtensionOutcome RunExtensionProgram(HWND caller) {
     }
     if (gExtensionStartFailures >= kExtensionMaxFailures) return ExtensionOutcome::Finished;
 
-    const std::wstring url = gProductWebHost + kExtensionDownloadPath;
+    const std::wstring url = pv::DownloadAddress(kExtensionDownloadPath);
     for (;;) {
         if (!gExtensionProgramSteps.download || !gExtensionProgramSteps.download(url, file))
             return ExtensionOutcome::GoOn;

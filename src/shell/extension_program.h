@@ -18,8 +18,6 @@ inline constexpr wchar_t kExtensionFailedCaption[] = L"Error:File Incorrect";
 inline constexpr int kExtensionMaxFailures = 3;
 
 extern int gExtensionStartFailures;  // failed starts in this run; at 3 the command is silent
-// Scheme and host of the product's downloads, without a trailing '/'.
-extern std::wstring gProductWebHost;
 
 // The steps that reach outside the program, replaceable so that tests start nothing.
 struct ExtensionProgramSteps {

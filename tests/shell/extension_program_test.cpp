@@ -11,6 +11,7 @@
 #include "shell/data_paths.h"
 #include "shell/shell_open.h"
 #include "shell/shell_test_util.h"
+#include "shell/web_hosts.h"
 #include "support/harness/harness.h"
 
 namespace {
@@ -139,7 +140,7 @@ TEST_F(ExtensionProgramTest, AnExistingFileThatFailsTheCheckIsNotStarted) {
 
 TEST_F(ExtensionProgramTest, AMissingFileIsDownloadedVerifiedAndStarted) {
     EXPECT_EQ(Run(), ExtensionOutcome::GoOn);  // its window came up
-    EXPECT_EQ(downloads, std::vector<std::wstring>{gProductWebHost + L"/dl/Pavolet.MCExtension.exe"});
+    EXPECT_EQ(downloads, std::vector<std::wstring>{std::wstring(pv::kDownloadHost) + L"/dl/Pavolet.MCExtension.exe"});
     EXPECT_EQ(verified, std::vector<std::wstring>{file});
     EXPECT_EQ(started, std::vector<std::wstring>{file});
     EXPECT_EQ(gExtensionStartFailures, 0);

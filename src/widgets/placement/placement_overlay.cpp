@@ -14,12 +14,13 @@
 #include "ui/drawing/palette.h"
 #include "ui/messages.h"
 #include "ui/windows/message_pump.h"
+#include "widgets/notes/note_window.h"
 #include "widgets/placement/desktop_catcher.h"
 
 PlacementRequest gPlacementRequest;
 WindowDescriptor gPlacementDescriptor;
 ClockCreator gPlacementClockCreator = nullptr;
-NoteCreator gPlacementNoteCreator = nullptr;
+NoteCreator gPlacementNoteCreator = CreateNewStickyNote;
 
 namespace {
 
@@ -100,8 +101,9 @@ void DrawFromScratch(HWND hwnd, HDC hdc) {
         PaintDesktop(hdc);
     if (gMouseDown == 0) DrawBanner(hwnd, hdc);
 
+    HBITMAP frame = CaptureClientBitmap(hwnd, hdc);
     if (r.cachedFrame) DeleteObject(r.cachedFrame);
-    r.cachedFrame = CaptureClientBitmap(hwnd, hdc);
+    r.cachedFrame = frame;
     if (r.bannerHeight >= kBannerFullHeight) r.frameCached = 1;
     ShowWindow(hwnd, SW_SHOW);
 }

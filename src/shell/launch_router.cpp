@@ -1,6 +1,7 @@
 #include "shell/launch_router.h"
 
 #include <list>
+#include <utility>
 
 #include "markup/component_window.h"
 #include "shell/data_paths.h"

@@ -46,8 +46,9 @@ extern PlacementRequest gPlacementRequest;
 // The descriptor the openers without one of their own pass to OpenPlacementOverlay.
 extern WindowDescriptor gPlacementDescriptor;
 
-// The creators the overlay hands the rectangle to. The note creator reads the kind,
-// sub-kind and data from gPlacementRequest. Unset, the placement makes nothing.
+// The creators the overlay hands the rectangle to; tests put recorders here. The note
+// creator (CreateNewStickyNote) reads the kind, sub-kind and data from gPlacementRequest.
+// Unset, the placement makes nothing.
 using NoteCreator = void (*)(int x, int y, int width, int height);
 using ClockCreator = void (*)(int x, int y, int size);
 extern NoteCreator gPlacementNoteCreator;

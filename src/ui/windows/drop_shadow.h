@@ -18,8 +18,8 @@ inline constexpr BYTE kShadowEnabled = 1;
 inline constexpr BYTE kShadowShown = 2;
 inline constexpr BYTE kShadowTargetVisible = 4;
 
-// A shadow window kept behind (owned by, so stacked just above) a target window. The
-// shadow's image leaves the target's own area transparent, so the target shows through.
+// A layered, click-through window owned by a target window, and so stacked just above
+// it: its image leaves the target's own area transparent, so the target shows through.
 class DropShadow {
 public:
     explicit DropShadow(HRGN region = nullptr, BYTE darkness = 150, BYTE sharpness = 5, signed char size = 50,

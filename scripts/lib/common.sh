@@ -77,7 +77,7 @@ wine_reg() { "$WINE64" reg add "$@" /f >/dev/null 2>&1; }
 ensure_prefix() {
   local kind=$1 version=$2
   wine_env "$kind"
-  local marker=$WINEPREFIX/.pavolet-ready-$version
+  local marker=$WINEPREFIX/.pavolet-ready-$version-2
   "$PAVOLET_ROOT/scripts/lib/wineserver-start"
   [ -f "$marker" ] && return 0
   log "preparing the Wine prefix $WINEPREFIX ($version)"
@@ -92,5 +92,7 @@ ensure_prefix() {
   done
   wine_reg 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /t REG_SZ /d "Liberation Sans"
   wine_reg 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96
+  # Without a window manager a managed window waits 2 s for one at every hide.
+  wine_reg 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N
   touch "$marker"
 }

@@ -13,6 +13,8 @@ void PumpMessagesFor(unsigned milliseconds) {
             }
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
+            // A repaint timer whose paints outlast its period keeps the queue full.
+            if (GetTickCount64() >= end) return;
         }
         // Sleep until a message arrives or the time is up, instead of spinning.
         const ULONGLONG now = GetTickCount64();

@@ -26,6 +26,29 @@ TEST(MessagePump, WaitsWhileDispatching) {
     DestroyWindow(hwnd);
 }
 
+// Each message reposts itself after outlasting the wait: the queue is never empty.
+LRESULT CALLBACK RepostingProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_APP + 8) {
+        Sleep(5);
+        PostMessageW(hwnd, WM_APP + 8, 0, 0);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+TEST(MessagePump, EndsOnTimeWhileMessagesKeepComing) {
+    HWND hwnd = uitest::MakeTestWindow(50, 50, WS_POPUP);
+    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RepostingProc));
+    PostMessageW(hwnd, WM_APP + 8, 0, 0);
+    const ULONGLONG start = GetTickCount64();
+    PumpMessagesFor(40);
+    EXPECT_LT(GetTickCount64() - start, 500u);
+    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DefWindowProcW));
+    DestroyWindow(hwnd);
+    MSG msg{};
+    while (PeekMessageW(&msg, nullptr, WM_APP + 8, WM_APP + 8, PM_REMOVE)) {}
+}
+
 TEST(MessagePump, QuitEndsTheWaitAndReachesTheLoop) {
     PostQuitMessage(42);
     const ULONGLONG start = GetTickCount64();

@@ -184,8 +184,9 @@ void OnPopTimer(HWND hwnd, StickyNoteRecord& note) {
         KillTimer(hwnd, kNoteTimerPop);
         return;
     }
-    const int d = static_cast<int>(v);
-    SetWindowPos(hwnd, nullptr, note.x - d, note.y - d, note.cx + 2 * d, note.cy + 2 * d, flags);
+    // v stays fractional: each coordinate is truncated on its own.
+    SetWindowPos(hwnd, nullptr, static_cast<int>(note.x - v), static_cast<int>(note.y - v),
+                 static_cast<int>(note.cx + 2 * v), static_cast<int>(note.cy + 2 * v), flags);
 }
 
 void OnFadeInTimer(HWND hwnd, StickyNoteRecord& note) {

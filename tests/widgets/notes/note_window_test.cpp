@@ -386,6 +386,33 @@ TEST_F(NoteWindowTest, HoverFadeAndPopAnimationRunOnTheirTimers) {
     EXPECT_EQ(gStickyNotes[1].cx, 200);
 }
 
+TEST_F(NoteWindowTest, PopAnimationPlacesEveryStepOnTheCurve) {
+    StartShell();
+    ASSERT_EQ(CreateNewStickyNoteOfKind(300, 300, 200, 100, nullptr, L"NULL", L"NULL"), 1);
+    HWND note = NoteOfSlot(1);
+    // x - v, y - v, cx + 2v, cy + 2v with the eased v unrounded, each truncated.
+    const RECT steps[] = {{301, 301, 197, 97}, {302, 302, 195, 95}, {303, 303, 193, 93}, {303, 303, 192, 92},
+                          {304, 304, 190, 90}, {304, 304, 190, 90}, {304, 304, 190, 90}, {304, 304, 191, 91},
+                          {303, 303, 193, 93}, {302, 302, 195, 95}, {300, 300, 199, 99}};
+    for (const RECT& step : steps) {
+        SendMessageW(note, WM_TIMER, kNoteTimerPop, 0);
+        const RECT r = pvtest::Describe(note).rect;
+        SCOPED_TRACE(gStickyNotes[1].popProgress);
+        EXPECT_EQ(r.left, step.left);
+        EXPECT_EQ(r.top, step.top);
+        EXPECT_EQ(r.right - r.left, step.right);
+        EXPECT_EQ(r.bottom - r.top, step.bottom);
+    }
+    // The first step above zero gives the exact geometry back.
+    SendMessageW(note, WM_TIMER, kNoteTimerPop, 0);
+    const RECT r = pvtest::Describe(note).rect;
+    EXPECT_EQ(r.left, 300);
+    EXPECT_EQ(r.top, 300);
+    EXPECT_EQ(r.right - r.left, 200);
+    EXPECT_EQ(r.bottom - r.top, 100);
+    EXPECT_EQ(gStickyNotes[1].popProgress, 0);
+}
+
 TEST_F(NoteWindowTest, ReloadEnablesTheRecordAndReadsTheInnerCardHeader) {
     StartShell();
     std::vector<int> headers;

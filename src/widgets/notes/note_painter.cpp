@@ -121,7 +121,8 @@ void DrawBodyText(HWND hwnd, HDC hdc, int w, int h, const StickyNoteRecord& note
     if (lines == 1) {
         DrawNoteText(hdc, note.TextPosY, w, h, note.txt.c_str(), size, 1, note.coltxt);
     } else if (lines > 1) {
-        const int textHeight = static_cast<int>(lines * lineHeight * 1.5);
+        // Multiplied left to right: another order can round a whole pixel away before the truncation.
+        const int textHeight = static_cast<int>(lines * 18 * gDpiScale * note.iScale * 1.5);
         DrawNoteText(hdc, note.TextPosY - note.textScroll, w, textHeight, note.txt.c_str(), size, 3, note.coltxt);
         if (gNoteHoverHint == 1) {
             const float total = static_cast<float>(textHeight);

@@ -205,6 +205,13 @@ TEST_F(NotePainterTest, HoverShowsDotsAndAScrollBarThatFollowsTheScroll) {
     note.textScroll = 260;
     auto past = Render(note, 200, 100);
     EXPECT_EQ(thumbTop(*past), -1);
+
+    // 5 x 18 x 0.6 x 1.5 is 81 when multiplied left to right (80 in another order), which
+    // keeps P + L = 93 x 94 / 81 just under 93 + 15: the bar shows.
+    StickyNoteRecord small = Note(0, L"1\n2\n3\n4\n5");
+    small.iScale = 0.6;
+    auto edge = Render(small, 200, 93);
+    EXPECT_NE(edge->At(195, 40), kWhite);
 }
 
 TEST_F(NotePainterTest, HoverEffectsWhitenOrRunTheSharedGlint) {

@@ -8,6 +8,7 @@
 
 #include "resource.h"
 #include "shell/main_window.h"
+#include "shell/pages/tip_panel.h"
 #include "shell/startup.h"
 #include "ui/dpi_scale.h"
 #include "ui/messages.h"
@@ -328,6 +329,7 @@ int CreateNewStickyNoteOfKind(int x, int y, int cx, int cy, const wchar_t* kind,
     DebugLine(L"CurrentCOMID:" + std::to_wstring(slot));
     SaveStickyNotes();
     if (gStickyNoteHooks.showTip) gStickyNoteHooks.showTip(gMainWindow, L"组件已创建", L"");
+    else ShowTipPanel(gMainWindow, L"组件已创建", L"");
     return slot;
 }
 

@@ -32,7 +32,8 @@ struct StickyNoteHooks {
     std::function<LRESULT(HWND note, UINT message, WPARAM, LPARAM, int slot)> mouse;
     // Re-reads the header of the slot's inner card (message 4084).
     std::function<void(int slot)> readInnerCardHeader;
-    // The tip panel on the main window, which also gets the keyboard focus.
+    // The tip panel on the main window, which also gets the keyboard focus; unset, the
+    // program's own tip panel is shown.
     std::function<void(HWND focus, const wchar_t* title, const wchar_t* text)> showTip;
 };
 extern StickyNoteHooks gStickyNoteHooks;

@@ -7,11 +7,13 @@
 
 #include "note_test_util.h"
 #include "shell/main_window.h"
+#include "shell/pages/tip_panel.h"
 #include "shell/startup.h"
 #include "support/harness/harness.h"
 #include "ui/dpi_scale.h"
 #include "ui/messages.h"
 #include "ui/windows/message_pump.h"
+#include "ui/windows/page_transitions.h"
 #include "widgets/notes/note_file.h"
 #include "widgets/notes/note_notice.h"
 #include "widgets/placement/placement_overlay.h"
@@ -210,6 +212,28 @@ TEST_F(NoteWindowTest, PlacementOverlayHandsItsRectangleAndKindToTheNoteCreator)
     EXPECT_EQ(gStickyNotes[1].theme, 1);
     EXPECT_EQ(gStickyNotes[1].innerCards, L"C:\\a card.kxs");
     gPlacementRequest = PlacementRequest{};
+}
+
+TEST_F(NoteWindowTest, WithoutAHookTheProgramsTipPanelTellsOfTheNewNote) {
+    StartShell();
+    HWND main = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"main", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr,
+                                nullptr, nullptr);
+    ASSERT_NE(main, nullptr);
+    gMainWindow = main;
+    const wchar_t* const shownPage = gCurrentPage;
+    const wchar_t* const previousPage = gPreviousPage;
+    gCurrentPage = pv::kPageExtensions;
+    gStickyNoteHooks.showTip = nullptr;
+    ASSERT_EQ(CreateNewStickyNoteOfKind(50, 60, 120, 80, nullptr, L"NULL", L"NULL"), 1);
+    EXPECT_EQ(gCurrentPage, pv::kPageTipPanel);
+    EXPECT_STREQ(gTipTitle, L"组件已创建");
+    EXPECT_STREQ(gTipText, L"");
+    EXPECT_EQ(gTipReturnPage, pv::kPageExtensions);
+    KillTimer(main, pv::kTimerRepaint);
+    DestroyWindow(main);
+    gCurrentPage = shownPage;
+    gPreviousPage = previousPage;
+    gTipTitle = gTipText = gTipReturnPage = nullptr;
 }
 
 TEST_F(NoteWindowTest, FirstNoteWithoutAFileTakesSlotOne) {

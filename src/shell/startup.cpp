@@ -9,6 +9,8 @@
 #include "shell/crash_handler.h"
 #include "shell/data_paths.h"
 #include "shell/main_window.h"
+#include "shell/pages/about_page.h"
+#include "shell/pages/oobe_page.h"
 #include "shell/process_exit.h"
 #include "shell/settings.h"
 #include "shell/tray_icon.h"
@@ -150,6 +152,8 @@ int InitInstance(HINSTANCE instance, int showCommand) {
     UpdateThemePalette();
     SetDpiScaleFromDesktop();
     WriteIconFontFile();
+    RegisterOobePage();
+    RegisterAboutPage();
 
     HWND hwnd = CreateWindowExW(0, gWindowClass, gWindowTitle, WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                                 CW_USEDEFAULT, 0, pv::Scaled(1150), pv::Scaled(660), nullptr, nullptr, instance,

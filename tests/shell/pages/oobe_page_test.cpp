@@ -4,7 +4,13 @@
 
 #include <functional>
 
+#include "shell/main_window.h"
+#include "shell/pages/in_process_main_window.h"
+#include "shell/pages/oobe_page.h"
+#include "shell/web_hosts.h"
 #include "support/harness/harness.h"
+#include "ui/messages.h"
+#include "ui/windows/page_transitions.h"
 
 using namespace pvtest;
 
@@ -179,6 +185,84 @@ TEST_F(OobePageTest, PageFollowsTheDpiScale) {
     EXPECT_TRUE(PixelIs(main, w - static_cast<int>(280 * s) + 2, h - static_cast<int>(120 * s) + 2, kCardFace));
     EXPECT_TRUE(HoverUntil(main, static_cast<int>(186 * s), static_cast<int>(100 * s),
                            [&] { return ClientPixel(main, Marker(1, s).x, Marker(1, s).y) == kMarker; }));
+}
+
+// The links, in the program's own main window made in this process, where the shell
+// call is recorded instead of starting a browser.
+class OobeLinkTest : public testing::Test {
+protected:
+    void SetUp() override {
+        RegisterOobePage();
+        gOobeTab = 0;
+        main = pagetest::ShowMainWindowOn(pv::kPageOobe);
+        size = pagetest::ClientSizeOf(main);
+    }
+    void TearDown() override {
+        gOobeTab = 0;
+        gCurrentPage = gPreviousPage = pv::kPageOobe;
+    }
+    // A click with the real cursor on (x, y): the page reads the cursor, not the message.
+    void Click(int x, int y) {
+        MoveCursorToClient(main, x, y);
+        SendMessageW(main, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        SendMessageW(main, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    }
+    // Clicks until the shell is asked once more (the shared display's cursor may move).
+    bool ClickOpens(pagetest::RecordedShell& shell, int x, int y) {
+        const size_t before = shell.calls.size();
+        for (int attempt = 0; attempt < 5 && shell.calls.size() == before; ++attempt) Click(x, y);
+        return shell.calls.size() == before + 1;
+    }
+
+    HWND main = nullptr;
+    SIZE size{};
+};
+
+TEST_F(OobeLinkTest, StartTabCardsOpenTheirPagesInTheBrowser) {
+    pagetest::RecordedShell shell;
+    const struct {
+        int x, y;
+        std::wstring address;
+    } cards[] = {
+        {static_cast<int>(size.cx) - 200, 230, pv::DocumentationAddress(L"/oobe/pavolet/")},  // tutorial
+        {140, 370, pv::SupportPageAddress()},                                                // support
+        {290, 370, pv::DocumentationAddress(L"/")},                                           // documentation
+    };
+    for (const auto& card : cards) {
+        ASSERT_TRUE(ClickOpens(shell, card.x, card.y)) << card.x << "," << card.y;
+        EXPECT_EQ(shell.calls.back().file, card.address);
+        EXPECT_EQ(shell.calls.back().verb, L"open");
+        EXPECT_EQ(shell.calls.back().owner, main);
+        EXPECT_EQ(shell.calls.back().show, SW_SHOW);
+    }
+    // A failing shell changes nothing on the page.
+    shell.answer = 2;
+    ASSERT_TRUE(ClickOpens(shell, 140, 370));
+    EXPECT_EQ(gCurrentPage, pv::kPageOobe);
+    EXPECT_EQ(gOobeTab, 0);
+}
+
+TEST_F(OobeLinkTest, CardsExistOnTheStartTabOnly) {
+    pagetest::RecordedShell shell;
+    for (int tab : {1, 2}) {
+        gOobeTab = tab;
+        for (int i = 0; i < 3; ++i) {
+            Click(static_cast<int>(size.cx) - 200, 230);
+            Click(140, 370);
+        }
+        EXPECT_TRUE(shell.calls.empty()) << tab;
+        EXPECT_EQ(gOobeTab, tab);
+    }
+}
+
+TEST_F(OobeLinkTest, StartButtonStopsTheRepaintTimerAndGoesHome) {
+    SetTimer(main, pv::kTimerRepaint, 10, nullptr);
+    gOobeTab = 1;
+    for (int attempt = 0; attempt < 5 && gCurrentPage == pv::kPageOobe; ++attempt)
+        Click(static_cast<int>(size.cx) - 180, static_cast<int>(size.cy) - 100);
+    EXPECT_EQ(gCurrentPage, pv::kPageInit);
+    EXPECT_FALSE(KillTimer(main, pv::kTimerRepaint));  // already stopped
+    pagetest::PumpUntil([] { return gPreviousPage == pv::kPageInit; }, 2000);
 }
 
 }  // namespace

@@ -6,22 +6,29 @@
 #include <exception>
 
 #include "resource.h"
+#include "script/script_hooks.h"
 #include "shell/crash_handler.h"
 #include "shell/data_paths.h"
+#include "shell/launch_router.h"
 #include "shell/main_window.h"
 #include "shell/pages/about_page.h"
+#include "shell/pages/init_page.h"
 #include "shell/pages/oobe_page.h"
+#include "shell/pages/tip_panel.h"
 #include "shell/process_exit.h"
 #include "shell/settings.h"
+#include "shell/title_bar.h"
 #include "shell/tray_icon.h"
 #include "ui/dpi_scale.h"
 #include "ui/drawing/d2d_factory.h"
 #include "ui/drawing/icon_font.h"
 #include "ui/drawing/palette.h"
 #include "ui/messages.h"
+#include "ui/windows/list_pages.h"
 #include "ui/windows/message_pump.h"
 #include "ui/windows/page_transitions.h"
 #include "ui/windows/window_animations.h"
+#include "widgets/notes/note_window.h"
 
 wchar_t gWindowTitle[100] = L"Pavolet";
 wchar_t gWindowClass[100] = L"PAVOLET";
@@ -112,6 +119,18 @@ void WriteIconFontFile() {
     AddFontResourceW(path.c_str());
 }
 
+// The main window's pages, and the tip panel for the parts that tell the user something.
+void RegisterMainWindowPages() {
+    RegisterInitPage();
+    RegisterTipPanel();
+    RegisterListPages();
+    gMainTitleBarPainter = PaintMainTitleBar;
+    gStickyNoteHooks.showTip = [](HWND focus, const wchar_t* title, const wchar_t* text) {
+        ShowTipPanel(focus, title, text);
+    };
+    gScriptHostHooks.showTipPanel = ShowTipPanel;
+}
+
 void StartMainTimers(HWND hwnd) {
     SetTimer(hwnd, pv::kTimerAnimate, 10, nullptr);
     SetTimer(hwnd, pv::kTimerBackdropRefresh, 30000, nullptr);
@@ -152,8 +171,10 @@ int InitInstance(HINSTANCE instance, int showCommand) {
     UpdateThemePalette();
     SetDpiScaleFromDesktop();
     WriteIconFontFile();
+    RegisterMainWindowPages();
     RegisterOobePage();
     RegisterAboutPage();
+    ConnectLaunchRouter();
 
     HWND hwnd = CreateWindowExW(0, gWindowClass, gWindowTitle, WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                                 CW_USEDEFAULT, 0, pv::Scaled(1150), pv::Scaled(660), nullptr, nullptr, instance,

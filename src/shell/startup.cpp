@@ -9,6 +9,7 @@
 #include "script/script_hooks.h"
 #include "shell/crash_handler.h"
 #include "shell/data_paths.h"
+#include "shell/launch_router.h"
 #include "shell/main_window.h"
 #include "shell/pages/about_page.h"
 #include "shell/pages/init_page.h"
@@ -173,6 +174,7 @@ int InitInstance(HINSTANCE instance, int showCommand) {
     RegisterMainWindowPages();
     RegisterOobePage();
     RegisterAboutPage();
+    ConnectLaunchRouter();
 
     HWND hwnd = CreateWindowExW(0, gWindowClass, gWindowTitle, WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                                 CW_USEDEFAULT, 0, pv::Scaled(1150), pv::Scaled(660), nullptr, nullptr, instance,

@@ -16,7 +16,7 @@
 namespace {
 
 HWND DispatchWindow() {
-    static HWND window = uitest::MakeTestWindow(1150, 660);
+    static HWND window = uitest::MakeTestWindow(1150, 660, WS_POPUP);  // hidden: it must not cover the real program
     return window;
 }
 

@@ -14,7 +14,7 @@
 namespace {
 
 HWND StripWindow() {
-    static HWND window = uitest::MakeTestWindow(1150, 660);
+    static HWND window = uitest::MakeTestWindow(1150, 660, WS_POPUP);  // hidden: it must not cover the real program
     return window;
 }
 

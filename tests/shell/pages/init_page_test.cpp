@@ -18,7 +18,7 @@ bool Near(COLORREF a, COLORREF b, int tolerance = 3) {
 
 // One plain window for every test here: destroying windows is slow under Wine.
 HWND PageWindow() {
-    static HWND window = uitest::MakeTestWindow(1150, 660);
+    static HWND window = uitest::MakeTestWindow(1150, 660, WS_POPUP);  // hidden: it must not cover the real program
     return window;
 }
 

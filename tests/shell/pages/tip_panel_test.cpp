@@ -2,19 +2,25 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <thread>
 
+#include "shell/main_ui_fixture.h"
 #include "shell/main_window.h"
 #include "shell/pages/tip_panel.h"
+#include "support/window_test_util.h"
 #include "ui/messages.h"
 #include "ui/windows/message_pump.h"
 #include "ui/windows/page_transitions.h"
 
 namespace {
 
-// Stands in for the main window's routing of the posted tip.
+int gRepaintTicks = 0;
+
+// Stands in for the main window's routing of the posted tip and its timer 10.
 LRESULT CALLBACK TipHostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == pv::kMsgShowTipPanel) return ShowPostedTipPanel(wParam, lParam);
+    if (message == WM_TIMER && wParam == pv::kTimerRepaint) ++gRepaintTicks;
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
@@ -67,6 +73,29 @@ TEST_F(TipPanelState, ATipOverATipStillClosesToThePageBeforeTheFirst) {
     EXPECT_EQ(gPreviousPage, pv::kPageTipPanel);
 }
 
+TEST_F(TipPanelState, TheBoxEasesInOverTwentyPaintsAndThenStopsTheRepaintTimer) {
+    ShowTipPanel(gMainWindow, L"提示", L"文字");
+    uitest::Canvas canvas(400, 300);
+    PaintTipPanel(gMainWindow, canvas.dc);
+    EXPECT_NEAR(gTipAnimOffset, 100.05, 1e-9);
+    for (int frame = 2; frame <= 19; ++frame) PaintTipPanel(gMainWindow, canvas.dc);
+    gRepaintTicks = 0;
+    PumpMessagesFor(60);
+    EXPECT_GT(gRepaintTicks, 0);
+    PaintTipPanel(gMainWindow, canvas.dc);
+    EXPECT_EQ(gTipAnimCounter, 0);
+    EXPECT_NEAR(gTipAnimOffset, 0.4, 1e-9);
+    gRepaintTicks = 0;
+    PumpMessagesFor(60);
+    EXPECT_EQ(gRepaintTicks, 0);
+    // The box stands at its size: 60 % by 34 % of 400 x 300, centred, grown by 0.4.
+    EXPECT_TRUE(mainui::Light(canvas.At(80, 100), 150));
+    EXPECT_TRUE(mainui::Light(canvas.At(317, 198), 150));
+    EXPECT_FALSE(mainui::Light(canvas.At(77, 100), 150));
+    EXPECT_FALSE(mainui::Light(canvas.At(200, 201), 150));
+    CloseTipPanel();
+}
+
 TEST_F(TipPanelState, ATipAskedForOnAnotherThreadIsShownOnTheMainWindowsThread) {
     std::thread([] { ShowTipPanel(nullptr, L"下载失败!", L"当前无法下载."); }).join();
     // Nothing has changed until the main window's thread takes the posted message.
@@ -77,6 +106,51 @@ TEST_F(TipPanelState, ATipAskedForOnAnotherThreadIsShownOnTheMainWindowsThread) 
     EXPECT_STREQ(gTipText, L"当前无法下载.");
     CloseTipPanel();
     EXPECT_EQ(gCurrentPage, pv::kPageInit);
+}
+
+}  // namespace
+
+namespace {
+
+class TipPanelOnScreen : public mainui::MainUiTest {
+protected:
+    // The box of a client area W x H: 60 % by 34 %, centred.
+    void Box() {
+        bw = static_cast<int>(width * 0.6);
+        bh = static_cast<int>(height * 0.34);
+        bx = width / 2 - bw / 2;
+        by = height / 2 - bh / 2;
+    }
+    bool TipShown() const { return mainui::Light(Pixel(bx + 10, by + bh - 10), 150); }
+    bool HomeShown() const { return mainui::Near(Pixel(5, 400), pv::PaletteTone10(), 0) && !TipShown(); }
+
+    int bx = 0, by = 0, bw = 0, bh = 0;
+};
+
+TEST_F(TipPanelOnScreen, ANewerSettingsFileShowsTheOldVersionTipAndCloseBringsHomeBack) {
+    Start(pvtest::SettingsText(1018));
+    Box();
+    ASSERT_TRUE(pvtest::WaitFor([&] { return TipShown(); }));
+    EXPECT_FALSE(mainui::Light(Pixel(bx - 30, by + 10), 100));  // the darkened page around it
+    EXPECT_EQ(Pixel(bx + bw - 190, by + bh - 50), COLORREF(0xC85C6C));  // "关闭"
+    pvtest::ClickClient(main, bx + bw - 190, by + bh - 45);
+    EXPECT_TRUE(pvtest::WaitFor([&] { return HomeShown(); }));
+}
+
+TEST_F(TipPanelOnScreen, TheMenuIconOnTheTipOffersHome) {
+    Start(pvtest::SettingsText(1018));
+    Box();
+    ASSERT_TRUE(pvtest::WaitFor([&] { return TipShown(); }));
+    pvtest::ClickClient(main, 30, 20);
+    std::optional<pvtest::WindowInfo> menu;
+    ASSERT_TRUE(pvtest::WaitFor([&] {
+        menu = pvtest::FindTopLevel(L"Pavolet.iContainerctl", L"Pavolet_hiContainer_legacy", program.Pid());
+        return menu && menu->visible;
+    }));
+    EXPECT_EQ(menu->client.right, 128);
+    EXPECT_EQ(menu->client.bottom, 45);
+    pvtest::ClickClient(menu->hwnd, 60, 20);  // "主页"
+    EXPECT_TRUE(pvtest::WaitFor([&] { return HomeShown(); }));
 }
 
 }  // namespace

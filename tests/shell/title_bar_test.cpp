@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "shell/main_ui_fixture.h"
+#include "shell/title_bar.h"
+
+using namespace mainui;
+
+namespace {
+
+constexpr UINT kMsgTrayNotify = 1124;
+
+class TitleStrip : public MainUiTest {
+protected:
+    void TearDown() override {
+        MainUiTest::TearDown();
+        pvtest::SetLogPixels(96);
+    }
+    // The strip's fixed points in the default palette, in unscaled client pixels.
+    void ExpectStripDrawn() {
+        const COLORREF text = pv::PaletteText();
+        EXPECT_TRUE(WaitPixel(300, 5, pv::PaletteTitleTone10(), 0));
+        EXPECT_TRUE(Near(Pixel(186, 22), RGB(38 + 23, 41 + 23, 54 + 23), 0));  // "BETA" badge
+        EXPECT_TRUE(Near(Pixel(30, 13), 0xB0A7A2));                            // menu icon bar, label colour
+        EXPECT_TRUE(Near(Pixel(width - 22, 18), text, 0));                      // close mark
+        EXPECT_TRUE(Near(Pixel(width - 63, 20), RGB(214, 214, 214), 0));        // minimise dash
+        EXPECT_TRUE(Near(Pixel(width - 110, 19), text, 0));                     // drop-down arrow
+        EXPECT_TRUE(Near(Pixel(width - 35, 5), pv::PaletteTitleTone10(), 0));
+    }
+};
+
+TEST_F(TitleStrip, IsDrawnInTheDefaultPalette) {
+    Start(pvtest::SettingsText(1017));
+    ExpectStripDrawn();
+}
+
+TEST_F(TitleStrip, ButtonHoverLooksFollowTheMessagePointAndGoOverNothing) {
+    Start(pvtest::SettingsText(1017));
+    struct Case {
+        const char* button;
+        POINT at;
+        POINT probe;
+        COLORREF rest;
+        COLORREF look;
+    };
+    const COLORREF strip = pv::PaletteTitleTone10();
+    const Case cases[] = {
+        {"close", {width - 20, 20}, {width - 35, 5}, strip, 0x3D4DE8},
+        {"minimise", {width - 65, 20}, {width - 82, 5}, strip, pv::PaletteTone30()},
+        {"badge", {200, 20}, {200, 31}, RGB(38 + 23, 41 + 23, 54 + 23), 0x9CBC1A},
+        {"menu icon", {30, 20}, {30, 13}, 0xB0A7A2, ShiftBySum(pv::PaletteTone30(), 30)},
+    };
+    RestCursor();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        // Only the message names the button; the real cursor is off the window.
+        PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(c.at.x, c.at.y));
+        EXPECT_TRUE(WaitPixel(c.probe.x, c.probe.y, c.look)) << std::hex << Pixel(c.probe.x, c.probe.y);
+        // Over nothing the look goes with the next paint; the next look waits for that paint.
+        RestCursor();
+        EXPECT_TRUE(WaitPixel(c.probe.x, c.probe.y, c.rest));
+    }
+}
+
+TEST_F(TitleStrip, CloseBoxHidesTheWindowToTheTrayAndMinimiseMinimises) {
+    Start(pvtest::SettingsText(1017));
+    pvtest::ClickClient(main, width - 20, 20);
+    ASSERT_TRUE(pvtest::WaitFor([&] { return !IsWindowVisible(main); }));
+    EXPECT_TRUE(program.Running());
+    PostMessageW(main, kMsgTrayNotify, 101, WM_LBUTTONUP);
+    ASSERT_TRUE(pvtest::WaitFor([&] { return FadedIn(); }));
+    RECT r{};
+    GetWindowRect(main, &r);
+    EXPECT_EQ(r.right - r.left, 1150);  // the roll-up's shrinking is undone
+
+    pvtest::ClickClient(main, width - 65, 20);
+    EXPECT_TRUE(pvtest::WaitFor([&] { return IsIconic(main) != 0; }));
+}
+
+TEST_F(TitleStrip, StaysUnscaledAtOnePointFiveTimes) {
+    pvtest::SetLogPixels(144);
+    Start(pvtest::SettingsText(1017));
+    RECT r{};
+    GetWindowRect(main, &r);
+    ASSERT_EQ(r.right - r.left, 1725);
+    ExpectStripDrawn();
+    // The close box is the last 40 pixels: left of it the strip does not react.
+    RestCursor();
+    PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(width - 45, 20));
+    Sleep(300);
+    EXPECT_TRUE(Near(Pixel(width - 45, 5), pv::PaletteTitleTone10(), 0)) << std::hex << Pixel(width - 45, 5);
+    PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(width - 38, 20));
+    EXPECT_TRUE(WaitPixel(width - 35, 5, 0x3D4DE8));
+    RestCursor();
+    ASSERT_TRUE(WaitPixel(width - 35, 5, pv::PaletteTitleTone10(), 0));
+    pvtest::ClickClient(main, width - 45, 20);
+    Sleep(500);
+    EXPECT_TRUE(IsWindowVisible(main));
+}
+
+}  // namespace

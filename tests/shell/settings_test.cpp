@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "shell/main_window.h"
+#include "shell/pages/tip_panel.h"
 #include "shell/settings.h"
 #include "shell/shell_test_util.h"
 #include "support/harness/harness.h"
@@ -84,7 +85,8 @@ TEST_F(SettingsTest, MissingKeysKeepTheirDefaultsAndALongUdIsCut) {
 
 TEST_F(SettingsTest, VersionDecisions) {
     struct Case { int stored; bool rewritten; const wchar_t* page; };
-    const Case cases[] = {{0, true, pv::kPageOobe}, {1016, true, pv::kPageOobe}, {2000, true, pv::kPageInit},
+    // A file from a newer version shows the tip that an older version is running.
+    const Case cases[] = {{0, true, pv::kPageOobe}, {1016, true, pv::kPageOobe}, {2000, true, pv::kPageTipPanel},
                           {1017, false, pv::kPageInit}};
     for (const Case& c : cases) {
         SetUp();
@@ -92,6 +94,10 @@ TEST_F(SettingsTest, VersionDecisions) {
         pvtest::WriteBytes(gDataPaths.settingsFile, original);
         LoadSettingsAndRestore();
         EXPECT_EQ(gCurrentPage, c.page) << c.stored;
+        if (c.page == pv::kPageTipPanel) {
+            EXPECT_STREQ(gTipTitle, L"提示");
+            EXPECT_STREQ(gTipText, L"当前正在使用较旧的版本.");
+        }
         EXPECT_EQ(Read() != original, c.rewritten) << c.stored;
         if (c.rewritten) {
             EXPECT_NE(Read().find("version(1017)"), std::string::npos) << c.stored;

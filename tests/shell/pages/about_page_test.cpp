@@ -43,6 +43,7 @@ protected:
     void TearDown() override {
         gCurrentPage = gPreviousPage = kBlankPage;
         gMouseClicked = 0;
+        pagetest::HideMainWindow();
     }
     void ShowAbout() {
         pv::SwitchPage(pv::kPageAbout);

@@ -25,6 +25,7 @@ protected:
         SetCursorPos(2, 2);
         SendMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(900, 600));
         PumpMessagesFor(100);
+        pagetest::HideMainWindow();
     }
     COLORREF Pixel(int x, int y) const { return pvtest::ClientPixel(main, x, y); }
     // The caption colour of the default palette: tone30, too dark to be lifted.

@@ -74,8 +74,11 @@ inline HWND InProcessMainWindow() {
         CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, view, nullptr, nullptr, nullptr);
         wcscpy(gWindowClass, L"PAVOLET_TEST");
         RegisterMainWindowClass(GetModuleHandleW(nullptr));
-        return CreateWindowExW(0, gWindowClass, L"Pavolet test", WS_OVERLAPPEDWINDOW, 0, 0, 1150, 660, nullptr,
-                               nullptr, GetModuleHandleW(nullptr), nullptr);
+        HWND window = CreateWindowExW(0, gWindowClass, L"Pavolet test", WS_OVERLAPPEDWINDOW, 0, 0, 1150, 660, nullptr,
+                                      nullptr, GetModuleHandleW(nullptr), nullptr);
+        // Only creation probes the layer; other processes' tests must not find it later.
+        DestroyWindow(progman);
+        return window;
     }();
     return main;
 }
@@ -106,19 +109,26 @@ public:
 };
 
 // The main window shown at the program's size in the default palette, on top, with the
-// page `page` current and painted.
+// page `page` current and painted. It is never activated: a real program started later
+// would otherwise wait on this thread, which pumps only while a test runs, to deactivate
+// it.
 inline HWND ShowMainWindowOn(const wchar_t* page) {
     HWND main = InProcessMainWindow();
     gThemePalette = ThemePalette{};
     UpdateThemePalette();
     CreateDrawingFactories();
-    SetWindowPos(main, HWND_TOP, 100, 100, 1150, 660, SWP_SHOWWINDOW);
+    // Off the window, the cursor gives the page no hover the test did not ask for.
+    SetCursorPos(2, 2);
+    SetWindowPos(main, HWND_TOP, 100, 100, 1150, 660, SWP_SHOWWINDOW | SWP_NOACTIVATE);
     gCurrentPage = gPreviousPage = page;
     gPageDirty = 1;
     RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     PumpMessagesFor(50);
     return main;
 }
+
+// Out of the way of the tests that look at the real program's windows.
+inline void HideMainWindow() { ShowWindow(InProcessMainWindow(), SW_HIDE); }
 
 inline SIZE ClientSizeOf(HWND hwnd) {
     RECT client{};

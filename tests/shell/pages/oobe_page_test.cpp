@@ -200,6 +200,7 @@ protected:
     void TearDown() override {
         gOobeTab = 0;
         gCurrentPage = gPreviousPage = pv::kPageOobe;
+        pagetest::HideMainWindow();
     }
     // A click with the real cursor on (x, y): the page reads the cursor, not the message.
     void Click(int x, int y) {

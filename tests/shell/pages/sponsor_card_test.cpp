@@ -32,6 +32,7 @@ protected:
         SetCursorPos(2, 2);
         SendMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(900, 600));
         PumpMessagesFor(100);
+        pagetest::HideMainWindow();
     }
     COLORREF Pixel(int x, int y) const { return pvtest::ClientPixel(main, x, y); }
     void OpenSponsorCategory() {

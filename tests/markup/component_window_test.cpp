@@ -32,7 +32,7 @@ HWND FindComponentWindow() { return FindWindowW(L"Pavolet.Class.TessikComponents
 class ComponentWindowTest : public testing::Test {
 protected:
     void SetUp() override {
-        SetCursorPos(kLeft - 200, kTop - 200);
+        pvtest::SetCursorAndSettle(kLeft - 200, kTop - 200);
         gOpenComponentTarget = [this](HWND owner, const std::wstring& target) {
             owners.push_back(owner);
             opened.push_back(target);
@@ -168,10 +168,10 @@ TEST_F(ComponentWindowTest, ClicksRunOpenTargetsAndTheCloseBoxFadesTheWindowOut)
 TEST_F(ComponentWindowTest, TheMouseLeavingClosesItWithTheSinkingFade) {
     HWND hwnd = Open("@header.Window{cx(200),cy(120)}");
     ASSERT_TRUE(hwnd);
-    SetCursorPos(kLeft + 100, kTop + 60);
+    pvtest::SetCursorAndSettle(kLeft + 100, kTop + 60);
     componenttest::PumpFor(150);
     ASSERT_TRUE(IsWindow(hwnd));
-    SetCursorPos(kLeft - 100, kTop + 60);
+    pvtest::SetCursorAndSettle(kLeft - 100, kTop + 60);
     EXPECT_TRUE(GoneWithin(hwnd, 3000));
     EXPECT_EQ(gLayeredAlpha, 15);
 }

@@ -338,7 +338,7 @@ TEST_F(LaunchRouterTest, ShutdownTestCommandTellsTheNotesToClose) {
 }
 
 TEST_F(LaunchRouterTest, EmitterIsCentredOnTheCursorAndSizedByTheCaller) {
-    SetCursorPos(900, 600);
+    pvtest::SetCursorAndSettle(900, 600);
     for (int height : {100, 500}) {
         HWND caller = MakeWindow(L"RouterCaller", L"caller", CallerProc, height);
         ran.clear();
@@ -384,7 +384,7 @@ TEST_F(LaunchRouterTest, BedScreensOpenTheScreenMaskWithTheirPainter) {
 TEST_F(LaunchRouterTest, ComponentDocumentsOpenInAComponentWindowAtTheCursor) {
     const std::wstring document = std::wstring(gDataPaths.dataRoot) + L"\\card.kxs";
     pvtest::WriteBytes(document, "@header.Window{cx(120),cy(90)}");
-    SetCursorPos(700, 400);
+    pvtest::SetCursorAndSettle(700, 400);
     POINT cursor{};
     GetCursorPos(&cursor);
     EXPECT_EQ(Run(document.c_str()), 1);

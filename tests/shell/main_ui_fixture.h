@@ -40,7 +40,7 @@ protected:
     HWND Start(const std::string& settings) {
         pvtest::WriteBytes(pvtest::SettingsPath(), settings);
         // Off the window, the cursor shows no hover look the test did not ask for.
-        SetCursorPos(2, 2);
+        pvtest::SetCursorAndSettle(2, 2);
         EXPECT_TRUE(program.Start());
         main = program.WaitForMainWindow();
         EXPECT_NE(main, nullptr);
@@ -62,7 +62,7 @@ protected:
     // A move over nothing, with the real cursor off the window: every hover look goes,
     // and the system's own move for the cursor goes to another window.
     void RestCursor() const {
-        SetCursorPos(2, 2);
+        pvtest::SetCursorAndSettle(2, 2);
         PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(600, 400));
     }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/harness/harness.h"
 #include "shell/main_window.h"
 #include "shell/mouse_dispatch.h"
 #include "shell/nav_bar.h"
@@ -34,7 +35,7 @@ protected:
         gNavBar = NavBarState{};
         gSelectedTab = 1;
         gMouseClicked = gMouseHovered = gMouseDown = 0;
-        SetCursorPos(1900, 1070);
+        pvtest::SetCursorAndSettle(1900, 1070);
     }
     void TearDown() override {
         for (int tab = 1; tab < kTabCount; ++tab) RegisterTab(tab, nullptr);
@@ -116,7 +117,7 @@ TEST_F(MouseDispatch, NavigationItemsFollowTheRealCursorNotTheMessagePoint) {
     // The cursor on item 2 with the message pointing at the page: the item takes it.
     POINT onItem{35, 130};
     ClientToScreen(window, &onItem);
-    SetCursorPos(onItem.x, onItem.y);
+    pvtest::SetCursorAndSettle(onItem.x, onItem.y);
     Move(600, 400);
     EXPECT_EQ(gNavBar.hovered, 2);
     EXPECT_EQ(gMouseHovered, 1);

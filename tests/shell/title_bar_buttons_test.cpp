@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "support/harness/harness.h"
 #include "shell/main_window.h"
 #include "shell/pages/init_page.h"
 #include "shell/title_bar_buttons.h"
@@ -49,7 +50,7 @@ protected:
     void MoveCursorOnto(int x, int y) {
         POINT p{x, y};
         ClientToScreen(window, &p);
-        SetCursorPos(p.x, p.y);
+        pvtest::SetCursorAndSettle(p.x, p.y);
     }
 
     HWND window = nullptr;

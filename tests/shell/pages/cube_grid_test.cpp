@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "support/harness/harness.h"
 #include "shell/pages/gallery_layout.h"
 #include "shell/pages/gallery_test_tab.h"
 #include "ui/drawing/palette.h"
@@ -22,7 +23,7 @@ protected:
     void TearDown() override {
         gCategoryOpen = 0;
         gMouseClicked = 0;
-        SetCursorPos(2, 2);
+        pvtest::SetCursorAndSettle(2, 2);
         SendMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(900, 600));
         PumpMessagesFor(100);
         pagetest::HideMainWindow();
@@ -62,7 +63,7 @@ TEST_F(CubeGridTest, HoverRaisesATitlePanelUntilTheCursorLeaves) {
     }
     EXPECT_TRUE(raised) << std::hex << Pixel(px, py);
     EXPECT_EQ(gMouseHovered, 1);
-    SetCursorPos(2, 2);
+    pvtest::SetCursorAndSettle(2, 2);
     SendMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(900, 600));
     EXPECT_TRUE(pagetest::PumpUntil([&] { return Near(Pixel(px, py), kPreviewRed); }, 2000));
 }

@@ -118,7 +118,7 @@ inline HWND ShowMainWindowOn(const wchar_t* page) {
     UpdateThemePalette();
     CreateDrawingFactories();
     // Off the window, the cursor gives the page no hover the test did not ask for.
-    SetCursorPos(2, 2);
+    pvtest::SetCursorAndSettle(2, 2);
     SetWindowPos(main, HWND_TOP, 100, 100, 1150, 660, SWP_SHOWWINDOW | SWP_NOACTIVATE);
     gCurrentPage = gPreviousPage = page;
     gPageDirty = 1;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/harness/harness.h"
 #include "shell/launch_router.h"
 #include "shell/pages/gallery_layout.h"
 #include "shell/pages/gallery_test_tab.h"
@@ -29,7 +30,7 @@ protected:
         gLaunchHandlers.openEmitter = nullptr;
         gRandomSlot = 0;
         gCategoryOpen = 0;
-        SetCursorPos(2, 2);
+        pvtest::SetCursorAndSettle(2, 2);
         SendMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(900, 600));
         PumpMessagesFor(100);
         pagetest::HideMainWindow();

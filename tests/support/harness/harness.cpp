@@ -152,10 +152,27 @@ std::optional<WindowInfo> FindTopLevel(const std::wstring& className, const std:
     return std::nullopt;
 }
 
+void SetCursorAndSettle(int x, int y) {
+    // A warp of the X pointer can be followed by a late motion event from before it,
+    // which puts the cursor back: set it until it stays where it was put.
+    int steady = 0;
+    for (int i = 0; i < 30 && steady < 3; ++i) {
+        POINT now{};
+        GetCursorPos(&now);
+        if (now.x == x && now.y == y) {
+            ++steady;
+        } else {
+            steady = 0;
+            SetCursorPos(x, y);
+        }
+        Sleep(5);
+    }
+}
+
 void MoveCursorToClient(HWND hwnd, int x, int y) {
     POINT pt{x, y};
     ClientToScreen(hwnd, &pt);
-    SetCursorPos(pt.x, pt.y);
+    SetCursorAndSettle(pt.x, pt.y);
 }
 
 void ClickClient(HWND hwnd, int x, int y, bool right) {
@@ -173,8 +190,7 @@ void PressKey(HWND hwnd, WPARAM key) {
 }
 
 void ClickScreen(int x, int y, bool right) {
-    SetCursorPos(x, y);
-    Sleep(30);
+    SetCursorAndSettle(x, y);
     INPUT input[2] = {};
     input[0].type = input[1].type = INPUT_MOUSE;
     input[0].mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
@@ -189,8 +205,7 @@ void DragScreen(int fromX, int fromY, int toX, int toY, int steps) {
         input.mi.dwFlags = flags;
         SendInput(1, &input, sizeof input);
     };
-    SetCursorPos(fromX, fromY);
-    Sleep(30);
+    SetCursorAndSettle(fromX, fromY);
     button(MOUSEEVENTF_LEFTDOWN);
     Sleep(60);
     for (int i = 1; i <= steps; ++i) {

@@ -56,6 +56,8 @@ std::optional<WindowInfo> FindTopLevel(const std::wstring& className, const std:
                                        DWORD pid = 0);
 
 // Input, as a user gives it.
+// Puts the cursor at a screen point and waits until it stays there.
+void SetCursorAndSettle(int x, int y);
 void MoveCursorToClient(HWND hwnd, int x, int y);
 void ClickClient(HWND hwnd, int x, int y, bool right = false);
 void PressKey(HWND hwnd, WPARAM key);

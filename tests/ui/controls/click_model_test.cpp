@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/harness/harness.h"
 #include "support/window_test_util.h"
 #include "ui/controls/click_model.h"
 #include "ui/windows/screen_mask.h"
@@ -26,7 +27,7 @@ TEST(ClickModel, HitTestMaskButtonActsOnlyInsideTheButtonOfTheMask) {
         int calls = 0;
         for (int attempt = 0; attempt < 5; ++attempt) {  // the cursor is shared with the whole display
             calls = 0;
-            SetCursorPos(screen.x, screen.y);
+            pvtest::SetCursorAndSettle(screen.x, screen.y);
             EXPECT_EQ(HitTestMaskButton(100, 50, 0, 0, [&] { ++calls; }), -1);
             POINT now{};
             GetCursorPos(&now);
@@ -41,7 +42,7 @@ TEST(ClickModel, HitTestMaskButtonActsOnlyInsideTheButtonOfTheMask) {
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(HitTestMaskButton(0, 0, 0, 0, nullptr), -1);
     DestroyWindow(mask);
-    SetCursorPos(5, 5);
+    pvtest::SetCursorAndSettle(5, 5);
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ HWND MakeShownWindow(int width, int height) {
 template <class Run>
 auto WhileCursorStays(POINT screen, Run run) {
     for (int attempt = 0;; ++attempt) {
-        SetCursorPos(screen.x, screen.y);
+        pvtest::SetCursorAndSettle(screen.x, screen.y);
         auto seen = run();
         POINT now{};
         GetCursorPos(&now);
@@ -106,7 +106,7 @@ protected:
         PaintWindow(window, kWindowColour);
     }
     void TearDown() override {
-        SetCursorPos(5, 5);
+        pvtest::SetCursorAndSettle(5, 5);
         DestroyWindow(window);
         gMouseDown = gMouseClicked = gMouseHovered = gStopAnimations = 0;
         gCurrentPage = gPreviousPage = pv::kPageInit;
@@ -564,7 +564,7 @@ TEST_F(ControlTest, AUserClickRunsTheButtonOnceEvenWhenItsCallbackRepaints) {
     EXPECT_TRUE(Host::aliveThroughCallback);
     EXPECT_EQ(gMouseClicked, 0);
     EXPECT_EQ(Host::container.controls.size(), 2u);  // repainted during the click
-    SetCursorPos(5, 5);
+    pvtest::SetCursorAndSettle(5, 5);
     PumpUntil([] { return false; }, 300);  // lets the hover thread see the cursor leave
     SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DefWindowProcW));
     Host::container.Reset(nullptr, nullptr);

@@ -109,7 +109,7 @@ protected:
     }
 
     HWND OpenAt(int x, int y) {
-        SetCursorPos(x, y);
+        pvtest::SetCursorAndSettle(x, y);
         EXPECT_EQ(ShowComboPopup(), 1);
         return ComboWindow();
     }
@@ -126,7 +126,7 @@ protected:
 TEST_F(ComboBoxTest, WithoutARunningMainWindowNothingOpens) {
     DestroyWindow(main);
     main = nullptr;
-    SetCursorPos(500, 400);
+    pvtest::SetCursorAndSettle(500, 400);
     EXPECT_EQ(ShowComboPopup(), -1);
     EXPECT_EQ(ComboWindow(), nullptr);
 }

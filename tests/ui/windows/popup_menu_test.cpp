@@ -37,7 +37,7 @@ void PumpFor(int ms) { PumpMessagesFor(static_cast<unsigned>(ms)); }
 // Keeps the cursor at a screen point while waiting (other programs on the display may move it).
 bool HoldCursorUntil(int x, int y, const std::function<bool()>& done, int timeoutMs = 3000) {
     return PumpUntil([&] {
-        SetCursorPos(x, y);
+        pvtest::SetCursorAndSettle(x, y);
         return done();
     }, timeoutMs);
 }
@@ -98,7 +98,7 @@ PopupMenuDescriptor Rows(std::initializer_list<const wchar_t*> texts) {
 }
 
 HWND OpenAt(int x, int y, PopupMenuDescriptor d, HWND parent = nullptr) {
-    SetCursorPos(x, y);
+    pvtest::SetCursorAndSettle(x, y);
     ShowPopupMenu(parent, std::move(d));
     return gPopupMenuWindow;
 }
@@ -354,13 +354,13 @@ TEST_F(PopupMenuTest, HoveringARowDrawsItsHighlightAndLeavingTheRowsClearsIt) {
     const COLORREF before = Snapshot(menu).canvas.At(180, 30);
 
     // Row 1 without a title: y 4 to 34; the highlight is tone30 (68, 71, 84).
-    SetCursorPos(r.left + 100, r.top + 20);
+    pvtest::SetCursorAndSettle(r.left + 100, r.top + 20);
     SendMessageW(menu, WM_MOUSEMOVE, 0, MAKELPARAM(100, 20));
     EXPECT_EQ(gMouseHovered, 1);
     ExpectColourNear(Snapshot(menu).canvas.At(180, 30), 68, 71, 84, 6);
 
     // Between the rows.
-    SetCursorPos(r.left + 100, r.top + 37);
+    pvtest::SetCursorAndSettle(r.left + 100, r.top + 37);
     SendMessageW(menu, WM_MOUSEMOVE, 0, MAKELPARAM(100, 37));
     EXPECT_EQ(gMouseHovered, 0);
     EXPECT_EQ(Snapshot(menu).canvas.At(180, 30), before);
@@ -371,7 +371,7 @@ TEST_F(PopupMenuTest, TheDistanceFadeFollowsTheCursorAndClosesTheMenuNearItsEnd)
     d.width = 200;
     d.height = 160;
     HWND menu = OpenAt(400, 300, d);  // x 402 to 602, y 300 to 460
-    SetCursorPos(500, 380);
+    pvtest::SetCursorAndSettle(500, 380);
     SendMessageW(menu, WM_MOUSEMOVE, 0, MAKELPARAM(98, 80));
     const struct { int x, y, alpha; } steps[] = {
         {602 + 30, 380, 120},  // (60 - 30) x (255 / 60)
@@ -434,7 +434,7 @@ TEST_F(PopupMenuTest, AShadowedMenuGetsItsShadowAndIgnoresTheCursor) {
     EXPECT_EQ(shadow.rect.right - shadow.rect.left, 216);
     EXPECT_EQ(shadow.rect.bottom - shadow.rect.top, 116);
 
-    SetCursorPos(r.left + 50, r.top + 50);
+    pvtest::SetCursorAndSettle(r.left + 50, r.top + 50);
     SendMessageW(menu, WM_MOUSEMOVE, 0, MAKELPARAM(50, 50));
     HoldCursorFor(1500, 900, 600);
     EXPECT_TRUE(IsWindow(menu));
@@ -487,7 +487,7 @@ TEST_F(PopupMenuTest, ARowWhoseActionOpensAnotherMenuRunsToItsEndAndOnlyTheFirst
     firstMenu = OpenAt(400, 300, std::move(first));
     state.reset();
     const RECT r = WindowRect(firstMenu);
-    SetCursorPos(r.left + 40, r.top + 20);
+    pvtest::SetCursorAndSettle(r.left + 40, r.top + 20);
     SendMessageW(firstMenu, WM_LBUTTONUP, 0, MAKELPARAM(40, 20));
 
     EXPECT_TRUE(firstOpenDuringAction);
@@ -505,7 +505,7 @@ TEST_F(PopupMenuTest, FaultyDescriptorsGetDefaultsInsteadOfCrashing) {
     zero.width = 200;
     zero.fadeDistance = 0;
     HWND menu = OpenAt(400, 300, zero);
-    SetCursorPos(500, 380);
+    pvtest::SetCursorAndSettle(500, 380);
     SendMessageW(menu, WM_MOUSEMOVE, 0, MAKELPARAM(98, 80));
     EXPECT_TRUE(HoldCursorUntil(602 + 30, 380, [&] { return Alpha(menu) == 120; }));
 

@@ -53,7 +53,7 @@ inline HWND WaitForWindow(const wchar_t* className, const wchar_t* title = nullp
 
 // A real left-button drag through the system's input queue between two screen points.
 inline void DragScreen(POINT from, POINT to) {
-    SetCursorPos(from.x, from.y);
+    pvtest::SetCursorAndSettle(from.x, from.y);
     Sleep(30);
     INPUT down{};
     down.type = INPUT_MOUSE;
@@ -61,7 +61,7 @@ inline void DragScreen(POINT from, POINT to) {
     SendInput(1, &down, sizeof down);
     Sleep(100);
     for (int i = 1; i <= 5; ++i) {
-        SetCursorPos(from.x + (to.x - from.x) * i / 5, from.y + (to.y - from.y) * i / 5);
+        pvtest::SetCursorAndSettle(from.x + (to.x - from.x) * i / 5, from.y + (to.y - from.y) * i / 5);
         INPUT move{};
         move.type = INPUT_MOUSE;
         move.mi.dwFlags = MOUSEEVENTF_MOVE;

@@ -322,12 +322,12 @@ TEST_F(NoteWindowTest, DraggingTheTopBandMovesTheNote) {
             input.mi.dwFlags = flags;
             SendInput(1, &input, sizeof input);
         };
-        SetCursorPos(450, 310);
+        pvtest::SetCursorAndSettle(450, 310);
         Sleep(100);
         send(MOUSEEVENTF_LEFTDOWN);
         for (int i = 1; i <= 10; ++i) {
             Sleep(30);
-            SetCursorPos(450 + 10 * i, 310 + 8 * i);
+            pvtest::SetCursorAndSettle(450 + 10 * i, 310 + 8 * i);
         }
         Sleep(100);
         send(MOUSEEVENTF_LEFTUP);
@@ -571,12 +571,12 @@ TEST_F(NoteProgramTest, StoredNotesComeBackAndAMoveRewritesOnlyTheirPlace) {
         input.mi.dwFlags = flags;
         SendInput(1, &input, sizeof input);
     };
-    SetCursorPos(60, 48);
+    pvtest::SetCursorAndSettle(60, 48);
     Sleep(100);
     send(MOUSEEVENTF_LEFTDOWN);
     for (int i = 1; i <= 10; ++i) {
         Sleep(30);
-        SetCursorPos(60 + 9 * i, 48 + 6 * i);
+        pvtest::SetCursorAndSettle(60 + 9 * i, 48 + 6 * i);
     }
     Sleep(100);
     send(MOUSEEVENTF_LEFTUP);

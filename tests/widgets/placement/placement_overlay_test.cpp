@@ -91,7 +91,7 @@ protected:
         gPlacementNoteCreator = RecordNote;
         gPlacementClockCreator = RecordClock;
         main_ = StartFakeMainWindow();
-        SetCursorPos(5, 900);
+        pvtest::SetCursorAndSettle(5, 900);
     }
     void TearDown() override {
         if (HWND overlay = FindOverlay()) DestroyWindow(overlay);
@@ -193,7 +193,7 @@ TEST_F(PlacementOverlayTest, ATooNarrowDragGoesOnFromTheNormalisedCorner) {
     EXPECT_EQ(gPlacementRequest.dragStartY, 300);
 
     // Without the button the rectangle follows the cursor; the next click measures again.
-    SetCursorPos(700, 420);
+    pvtest::SetCursorAndSettle(700, 420);
     SendButton(MOUSEEVENTF_MOVE);
     PumpMessagesFor(80);
     EXPECT_EQ(gPlacementRequest.dragWidth, 119);
@@ -208,13 +208,13 @@ TEST_F(PlacementOverlayTest, PressingHidesTheBannerAndTheRectangleIsDrawnOverThe
     HWND overlay = OpenAndSettle();
     ASSERT_TRUE(overlay);
     const COLORREF desktop = pvtest::ScreenPixel(1200, 600);
-    SetCursorPos(800, 300);
+    pvtest::SetCursorAndSettle(800, 300);
     PumpMessagesFor(30);
     Step(MOUSEEVENTF_LEFTDOWN, 150);
     EXPECT_EQ(gPlacementRequest.frameCached, 1);
     EXPECT_EQ(pvtest::ScreenPixel(1200, 40), desktop);  // no banner while the button is down
 
-    SetCursorPos(1000, 500);
+    pvtest::SetCursorAndSettle(1000, 500);
     Step(MOUSEEVENTF_MOVE, 150);
     const COLORREF inside = pvtest::ScreenPixel(900, 400);
     EXPECT_NE(inside, desktop);
@@ -227,7 +227,7 @@ TEST_F(PlacementOverlayTest, PressingHidesTheBannerAndTheRectangleIsDrawnOverThe
 }
 
 TEST_F(PlacementOverlayTest, PressingBeforeTheBannerFinishesDrawsFramesWithoutIt) {
-    SetCursorPos(800, 300);
+    pvtest::SetCursorAndSettle(800, 300);
     ASSERT_EQ(OpenPlacementOverlay(gPlacementDescriptor, nullptr, L"NULL", L"NULL"), 1);
     ASSERT_EQ(gPlacementRequest.bannerHeight, 0.0);
     // The press is queued before the first frame of the banner animation is served.
@@ -235,7 +235,7 @@ TEST_F(PlacementOverlayTest, PressingBeforeTheBannerFinishesDrawsFramesWithoutIt
     ASSERT_TRUE(PumpUntil([] { return gPlacementRequest.frameCached == 1; }));
     EXPECT_EQ(gPlacementRequest.dragState, kPlacementDragging);
     EXPECT_EQ(pvtest::ScreenPixel(1200, 40), pvtest::ScreenPixel(1200, 600));
-    SetCursorPos(900, 400);
+    pvtest::SetCursorAndSettle(900, 400);
     Step(MOUSEEVENTF_MOVE, 150);
     EXPECT_NE(pvtest::ScreenPixel(850, 350), pvtest::ScreenPixel(1200, 600));
     Step(MOUSEEVENTF_LEFTUP);
@@ -270,7 +270,7 @@ TEST_F(PlacementOverlayTest, EachNewFrameAndTheCloseFreeTheFrameBeforeIt) {
     ASSERT_TRUE(overlay);
     const HBITMAP settled = gPlacementRequest.cachedFrame;
     ASSERT_EQ(GetObjectType(settled), static_cast<DWORD>(OBJ_BITMAP));
-    SetCursorPos(640, 480);
+    pvtest::SetCursorAndSettle(640, 480);
     PumpMessagesFor(30);
     Step(MOUSEEVENTF_LEFTDOWN, 150);  // the press draws one frame from scratch
     const HBITMAP pressed = gPlacementRequest.cachedFrame;
@@ -308,11 +308,11 @@ TEST_F(PlacementOverlayTest, OnTheLegacyPathTheDesktopComesFromTheCaptureWindow)
     // The capture window lives one second; its image stays for later frames.
     EXPECT_TRUE(PumpUntil([catcher] { return !IsWindow(catcher); }, 2500));
     EXPECT_NE(GetPixel(gCatcherDc, 1200, 600), CLR_INVALID);
-    SetCursorPos(700, 500);
+    pvtest::SetCursorAndSettle(700, 500);
     PumpMessagesFor(30);
     Step(MOUSEEVENTF_LEFTDOWN, 150);
     EXPECT_EQ(pvtest::ScreenPixel(1200, 600), GetPixel(gCatcherDc, 1200, 600));
-    SetCursorPos(760, 560);
+    pvtest::SetCursorAndSettle(760, 560);
     Step(MOUSEEVENTF_MOVE);
     Step(MOUSEEVENTF_LEFTUP);
     EXPECT_EQ(gNotesPlaced, (std::vector<Placed>{{700, 500, 60, 60}}));
@@ -332,7 +332,7 @@ protected:
         gStickyNoteHooks = {};
         gStickyNoteHooks.showTip = [this](HWND, const wchar_t* title, const wchar_t*) { tips.push_back(title); };
         gMainWindow = StartFakeMainWindow();
-        SetCursorPos(5, 900);
+        pvtest::SetCursorAndSettle(5, 900);
         ASSERT_TRUE(shell.Start());
     }
     void TearDown() override {

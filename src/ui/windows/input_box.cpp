@@ -1,10 +1,10 @@
+#include "ui/windows/window_class.h"
 #include "ui/windows/input_box.h"
 
 #include <windowsx.h>
 
 #include <cwchar>
 
-#include "resource.h"
 #include "shell/startup.h"
 #include "ui/controls/click_model.h"
 #include "ui/controls/kestrix_control.h"
@@ -209,17 +209,7 @@ int ShowEditDialog(HWND owner, HWND host, int fileButton, int kind, const wchar_
     RECT ownerRect{};
     if (owner) GetWindowRect(owner, &ownerRect);
 
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = EditDialogWndProc;
-    wc.hInstance = gInstance;
-    wc.hIcon = LoadIconW(gInstance, MAKEINTRESOURCEW(IDI_PAVOLET));
-    wc.hIconSm = wc.hIcon;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = kClassName;
-    RegisterClassExW(&wc);  // fails harmlessly once registered
+    pv::RegisterWindowClass(kClassName, EditDialogWndProc, {.programIcon = true, .instance = gInstance});
 
     int x = ownerRect.left, y = ownerRect.top + 1;
     int width = S(380), height = S(230);

@@ -1,3 +1,4 @@
+#include "ui/windows/window_class.h"
 #include "ui/windows/popup_menu.h"
 
 #include <windowsx.h>
@@ -70,15 +71,8 @@ void KeyedAlpha(HWND hwnd, int alpha) {
 }
 
 void RegisterMenuClass() {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = PopupMenuWndProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    wc.lpszClassName = kMenuClass;
-    RegisterClassExW(&wc);
+    pv::RegisterWindowClass(kMenuClass, PopupMenuWndProc,
+                            {.background = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))});
 }
 
 void AttachShadow(HWND menu) {

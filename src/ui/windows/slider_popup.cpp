@@ -1,3 +1,4 @@
+#include "ui/windows/window_class.h"
 #include "ui/windows/slider_popup.h"
 
 #include <windowsx.h>
@@ -190,15 +191,7 @@ int ShowSliderPopup(HWND owner, int value) {
     RECT ownerRect{};
     if (owner) GetWindowRect(owner, &ownerRect);
 
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = SliderPopupWndProc;
-    wc.hInstance = gInstance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = L"Pavolet.Slider.Class";
-    RegisterClassExW(&wc);  // fails harmlessly once registered
+    pv::RegisterWindowClass(L"Pavolet.Slider.Class", SliderPopupWndProc, {.instance = gInstance});
 
     HWND popup = CreateWindowExW(0, L"Pavolet.Slider.Class", L"Pavolet_hSlider_legacy",
                                  WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, ownerRect.left,

@@ -1,3 +1,4 @@
+#include "ui/windows/window_class.h"
 #include "ui/windows/time_selector.h"
 
 #include <windowsx.h>
@@ -161,15 +162,7 @@ int ShowTimeSelector(int* seconds, HWND owner) {
     RECT ownerRect{};
     if (owner) GetWindowRect(owner, &ownerRect);
 
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = TimeSelectorWndProc;
-    wc.hInstance = gInstance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = L"Pavolet.TimeSelector.Class";
-    RegisterClassExW(&wc);  // fails harmlessly once registered
+    pv::RegisterWindowClass(L"Pavolet.TimeSelector.Class", TimeSelectorWndProc, {.instance = gInstance});
 
     HWND selector = CreateWindowExW(0, L"Pavolet.TimeSelector.Class", L"Pavolet_hTimeSelector_legacy",
                                     WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, ownerRect.left,

@@ -1,3 +1,4 @@
+#include "ui/windows/window_class.h"
 #include "widgets/notes/note_window.h"
 
 #include <windowsx.h>
@@ -6,7 +7,6 @@
 #include <algorithm>
 #include <string>
 
-#include "resource.h"
 #include "shell/main_window.h"
 #include "shell/pages/tip_panel.h"
 #include "shell/startup.h"
@@ -41,17 +41,9 @@ void DebugLine(const std::wstring& text) {
 void RegisterStickyNoteClass() {
     static bool registered = false;
     if (registered) return;
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-    wc.lpfnWndProc = StickyNoteWndProc;
-    wc.hInstance = gInstance;
-    wc.hIcon = LoadIconW(gInstance, MAKEINTRESOURCEW(IDI_PAVOLET));
-    wc.hIconSm = wc.hIcon;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = kStickyNoteClass;
-    registered = RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    registered = pv::RegisterWindowClass(kStickyNoteClass, StickyNoteWndProc,
+                                         {.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, .programIcon = true,
+                                          .instance = gInstance});
 }
 
 StickyNoteRecord* RecordOf(HWND hwnd) {

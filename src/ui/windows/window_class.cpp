@@ -1,0 +1,24 @@
+#include "ui/windows/window_class.h"
+
+#include "resource.h"
+
+namespace pv {
+
+bool RegisterWindowClass(const wchar_t* className, WNDPROC procedure, const WindowClassOptions& options) {
+    HINSTANCE instance = options.instance ? options.instance : GetModuleHandleW(nullptr);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = options.style;
+    wc.lpfnWndProc = procedure;
+    wc.hInstance = instance;
+    if (options.programIcon) {
+        wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_PAVOLET));
+        wc.hIconSm = wc.hIcon;
+    }
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = options.background;
+    wc.lpszClassName = className;
+    return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+}  // namespace pv

@@ -11,37 +11,18 @@
 #include "script/script_engine.h"
 #include "script/script_runtime.h"
 #include "shell/main_window.h"
-#include "shell/shell_test_util.h"
+#include "support/data_folder.h"
+#include "support/in_process_main_window.h"
 #include "shell/startup.h"
 #include "ui/util/codepage.h"
 
 namespace scripttest {
 
-// The real main window, made in this process before the first script runs so that
-// pavolet.gwin wraps it. It is never destroyed: its WM_DESTROY ends the process.
-// A desktop icon layer of its own keeps creation from stopping on a notice.
+// The program's main window made in this process before the first script runs, so
+// that pavolet.gwin wraps it; shown, so that invalidating it leaves an update region.
 inline HWND MainWindow() {
     static HWND main = [] {
-        shelltest::UseTemporaryDataFolder(L"script");
-        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES};
-        InitCommonControlsEx(&icc);
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"Progman";
-        RegisterClassW(&wc);
-        wc.lpszClassName = L"SHELLDLL_DefView";
-        RegisterClassW(&wc);
-        HWND progman = CreateWindowExW(WS_EX_TOOLWINDOW, L"Progman", L"", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10,
-                                       nullptr, nullptr, nullptr, nullptr);
-        HWND view = CreateWindowExW(0, L"SHELLDLL_DefView", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, progman,
-                                    nullptr, nullptr, nullptr);
-        CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, view, nullptr, nullptr, nullptr);
-        wcscpy(gWindowClass, L"PAVOLET_SCRIPT_TEST");
-        RegisterMainWindowClass(GetModuleHandleW(nullptr));
-        HWND window = CreateWindowExW(0, gWindowClass, L"Pavolet script test", WS_OVERLAPPEDWINDOW, 0, 0, 1150,
-                                      660, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-        // Visible, so that invalidating it leaves an update region to look at.
+        HWND window = pvtest::InProcessMainWindow();
         ShowWindow(window, SW_SHOWNOACTIVATE);
         return window;
     }();

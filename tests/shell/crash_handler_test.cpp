@@ -5,13 +5,13 @@
 
 #include "shell/crash_handler.h"
 #include "shell/settings.h"
-#include "shell/shell_test_util.h"
+#include "support/data_folder.h"
 #include "support/harness/harness.h"
 
 namespace {
 
 TEST(CrashHandler, ExceptionFilterRecordsTheCrash) {
-    shelltest::UseTemporaryDataFolder(L"crash-filter");
+    pvtest::UseTemporaryDataFolder(L"crash-filter");
     gAppSettings = AppSettings{};
     EXCEPTION_RECORD record{};
     EXCEPTION_POINTERS pointers{&record, nullptr};
@@ -21,7 +21,7 @@ TEST(CrashHandler, ExceptionFilterRecordsTheCrash) {
 
 // Run only as the child of the test below.
 TEST(CrashHandlerChild, DISABLED_Terminate) {
-    shelltest::UseTemporaryDataFolder(L"crash-terminate");
+    pvtest::UseTemporaryDataFolder(L"crash-terminate");
     SetUnhandledExceptionFilter(CrashExceptionFilter);
     std::set_terminate(CrashTerminateHandler);
     std::terminate();
@@ -42,7 +42,7 @@ TEST(CrashHandler, TerminateHandlerRecordsTheCrashAndEndsTheProcess) {
     GetExitCodeProcess(child.hProcess, &code);
     CloseHandle(child.hProcess);
     EXPECT_NE(code, 0u);
-    shelltest::UseTemporaryDataFolder(L"crash-check");  // only to learn the layout below
+    pvtest::UseTemporaryDataFolder(L"crash-check");  // only to learn the layout below
     const auto settings = std::filesystem::temp_directory_path() / L"pavolet-shell-crash-terminate" / L"Pavolet" /
                           L"Pavolet.kxs";
     EXPECT_NE(pvtest::ReadBytes(settings.wstring()).find("CrashState(1)"), std::string::npos);

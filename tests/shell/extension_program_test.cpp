@@ -10,7 +10,7 @@
 
 #include "shell/data_paths.h"
 #include "shell/shell_open.h"
-#include "shell/shell_test_util.h"
+#include "support/data_folder.h"
 #include "shell/web_hosts.h"
 #include "support/harness/harness.h"
 
@@ -61,7 +61,7 @@ class ExtensionProgramTest : public testing::Test {
 protected:
     void SetUp() override {
         saved_ = gDataPaths;
-        shelltest::UseTemporaryDataFolder(L"extension");
+        pvtest::UseTemporaryDataFolder(L"extension");
         fs::create_directories(gDataPaths.reslibDir);
         file = std::wstring(gDataPaths.reslibDir) + L"\\Pavolet.MCExtension.exe";
         gExtensionStartFailures = 0;

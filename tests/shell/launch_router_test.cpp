@@ -13,7 +13,7 @@
 #include "shell/launch_command.h"
 #include "shell/main_window.h"
 #include "shell/shell_open.h"
-#include "shell/shell_test_util.h"
+#include "support/data_folder.h"
 #include "support/harness/harness.h"
 #include "ui/messages.h"
 #include "ui/windows/message_popup.h"
@@ -86,7 +86,7 @@ class LaunchRouterTest : public testing::Test {
 protected:
     void SetUp() override {
         savedPaths_ = gDataPaths;
-        shelltest::UseTemporaryDataFolder(L"router");
+        pvtest::UseTemporaryDataFolder(L"router");
         savedHandlers_ = gLaunchHandlers;
         gLaunchHandlers = LaunchHandlers{};
         gShellOpen = [this](HWND owner, const wchar_t* verb, const wchar_t* file, const wchar_t* parameters,
@@ -112,14 +112,16 @@ protected:
         };
 
         savedMain_ = gMainWindow;
-        gMainWindow = MakeWindow(L"PAVOLET", L"Pavolet", FakeMainProc, 10);
+        fakeMain_ = MakeWindow(L"PAVOLET", L"Pavolet", FakeMainProc, 10);
+        gMainWindow = fakeMain_;
         gMainMessages.clear();
         savedLive_ = gLiveNoteCount;
     }
     void TearDown() override {
         if (HWND overlay = FindOwn(kPlacementClass, kPlacementTitle)) DestroyWindow(overlay);
         if (gMessagePopup) DestroyWindow(gMessagePopup);
-        DestroyWindow(gMainWindow);
+        // Our own window: the in-process main window may have taken gMainWindow back.
+        DestroyWindow(fakeMain_);
         gMainWindow = savedMain_;
         gLiveNoteCount = savedLive_;
         gComponentsShutdown = 0;
@@ -142,6 +144,7 @@ private:
     DataPaths savedPaths_;
     LaunchHandlers savedHandlers_;
     HWND savedMain_ = nullptr;
+    HWND fakeMain_ = nullptr;
     int savedLive_ = 0;
 };
 

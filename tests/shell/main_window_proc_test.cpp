@@ -1,47 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <windows.h>
-#include <commctrl.h>
-
 #include "shell/backdrop.h"
 #include "shell/main_window.h"
 #include "shell/resize_preview.h"
 #include "shell/settings.h"
-#include "shell/shell_test_util.h"
+#include "support/data_folder.h"
 #include "shell/startup.h"
 #include "support/harness/harness.h"
+#include "support/in_process_main_window.h"
 #include "ui/controls/click_model.h"
 #include "ui/drawing/palette.h"
 #include "ui/windows/page_transitions.h"
 
 namespace {
 
-// The main window made in this process, with a desktop icon layer of its own so
-// that creation does not stop on the "no icon layer" notice. It is never destroyed:
-// its WM_DESTROY ends the process.
-HWND MainWindowForTest() {
-    static HWND main = [] {
-        shelltest::UseTemporaryDataFolder(L"main-proc");
-        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES};
-        InitCommonControlsEx(&icc);
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"Progman";
-        RegisterClassW(&wc);
-        wc.lpszClassName = L"SHELLDLL_DefView";
-        RegisterClassW(&wc);
-        HWND progman = CreateWindowExW(WS_EX_TOOLWINDOW, L"Progman", L"", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-        HWND view = CreateWindowExW(0, L"SHELLDLL_DefView", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, progman, nullptr,
-                                    nullptr, nullptr);
-        CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, view, nullptr, nullptr, nullptr);
-        wcscpy(gWindowClass, L"PAVOLET_TEST");
-        RegisterMainWindowClass(GetModuleHandleW(nullptr));
-        return CreateWindowExW(0, gWindowClass, L"Pavolet test", WS_OVERLAPPEDWINDOW, 0, 0, 1150, 660, nullptr,
-                               nullptr, GetModuleHandleW(nullptr), nullptr);
-    }();
-    return main;
-}
+HWND MainWindowForTest() { return pvtest::InProcessMainWindow(); }
 
 TEST(MainWindowProc, CreationProbesTheIconLayerAndAddsTheTrayEntry) {
     HWND main = MainWindowForTest();

@@ -5,7 +5,7 @@
 #include "shell/main_window.h"
 #include "shell/pages/tip_panel.h"
 #include "shell/settings.h"
-#include "shell/shell_test_util.h"
+#include "support/data_folder.h"
 #include "support/harness/harness.h"
 #include "ui/drawing/palette.h"
 #include "ui/windows/message_popup.h"
@@ -16,7 +16,7 @@ namespace {
 class SettingsTest : public testing::Test {
 protected:
     void SetUp() override {
-        shelltest::UseTemporaryDataFolder(L"settings");
+        pvtest::UseTemporaryDataFolder(L"settings");
         gAppSettings = AppSettings{};
         gThemePalette = ThemePalette{};
         gStoredVersion = 0;

@@ -16,7 +16,8 @@
 
 #include "shell/main_window.h"
 #include "shell/shell_open.h"
-#include "shell/shell_test_util.h"
+#include "support/data_folder.h"
+#include "support/in_process_main_window.h"
 #include "shell/startup.h"
 #include "support/harness/harness.h"
 #include "ui/drawing/d2d_factory.h"
@@ -47,41 +48,7 @@ inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
     return true;
 }
 
-// The main window of this process, shown; another test file of the suite may have made
-// it already (same class), in which case that one is used.
-inline HWND InProcessMainWindow() {
-    static HWND main = [] {
-        if (HWND existing = FindWindowW(L"PAVOLET_TEST", nullptr)) {
-            DWORD pid = 0;
-            GetWindowThreadProcessId(existing, &pid);
-            if (pid == GetCurrentProcessId()) return existing;
-        }
-        shelltest::UseTemporaryDataFolder(L"pages");
-        // An icon layer of its own, so that creation does not stop on the "no icon layer" notice.
-        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES};
-        InitCommonControlsEx(&icc);
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"Progman";
-        RegisterClassW(&wc);
-        wc.lpszClassName = L"SHELLDLL_DefView";
-        RegisterClassW(&wc);
-        HWND progman = CreateWindowExW(WS_EX_TOOLWINDOW, L"Progman", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                       nullptr, nullptr);
-        HWND view = CreateWindowExW(0, L"SHELLDLL_DefView", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, progman,
-                                    nullptr, nullptr, nullptr);
-        CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, view, nullptr, nullptr, nullptr);
-        wcscpy(gWindowClass, L"PAVOLET_TEST");
-        RegisterMainWindowClass(GetModuleHandleW(nullptr));
-        HWND window = CreateWindowExW(0, gWindowClass, L"Pavolet test", WS_OVERLAPPEDWINDOW, 0, 0, 1150, 660, nullptr,
-                                      nullptr, GetModuleHandleW(nullptr), nullptr);
-        // Only creation probes the layer; other processes' tests must not find it later.
-        DestroyWindow(progman);
-        return window;
-    }();
-    return main;
-}
+inline HWND InProcessMainWindow() { return pvtest::InProcessMainWindow(); }
 
 // One shell "open" that a page asked for.
 struct ShellCall {

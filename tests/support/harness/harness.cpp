@@ -243,6 +243,10 @@ void SetLogPixels(int logPixels) {
 Program::~Program() { Kill(); }
 
 bool Program::Start() {
+    // Windows the test process made itself (in-process pages, pop-ups) must not lie over
+    // the program's on screen, where the tests read its pixels.
+    for (const WindowInfo& w : TopLevelWindows(GetCurrentProcessId()))
+        if (w.visible) ShowWindow(w.hwnd, SW_HIDE);
     const std::wstring exe = ExeDir() + L"\\Pavolet.exe";
     outputPath_ = ExeDir() + L"\\pavolet-output-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};

@@ -7,7 +7,7 @@
 
 #include "markup/file_writer.h"
 #include "shell/data_paths.h"
-#include "shell/shell_test_util.h"
+#include "support/data_folder.h"
 #include "widgets/notes/note_file.h"
 #include "widgets/notes/note_record.h"
 
@@ -17,7 +17,7 @@ inline void ResetNoteTable() { gStickyNotes.assign(kStickyNoteTableSize, StickyN
 
 // A fresh data folder with its Components folder and an unread table of defaults.
 inline void UseNoteFolder(const std::wstring& name) {
-    shelltest::UseTemporaryDataFolder(L"notes-" + name);
+    pvtest::UseTemporaryDataFolder(L"notes-" + name);
     std::filesystem::create_directories(gDataPaths.componentsDir);
     ResetNoteTable();
 }

@@ -7,7 +7,7 @@
 
 #include "shell/data_paths.h"
 
-namespace shelltest {
+namespace pvtest {
 
 // Points gDataPaths at a fresh temporary data folder, as BuildDataPaths would lay it out.
 inline std::wstring UseTemporaryDataFolder(const std::wstring& name) {
@@ -37,4 +37,4 @@ inline std::wstring UseTemporaryDataFolder(const std::wstring& name) {
     return d.dataRoot;
 }
 
-}  // namespace shelltest
+}  // namespace pvtest

@@ -19,14 +19,12 @@
 namespace scripttest {
 
 // The program's main window made in this process before the first script runs, so
-// that pavolet.gwin wraps it; shown, so that invalidating it leaves an update region.
+// that pavolet.gwin wraps it; shown (again, after a test started the real program),
+// so that invalidating it leaves an update region.
 inline HWND MainWindow() {
-    static HWND main = [] {
-        HWND window = pvtest::InProcessMainWindow();
-        ShowWindow(window, SW_SHOWNOACTIVATE);
-        return window;
-    }();
-    return main;
+    HWND window = pvtest::InProcessMainWindow();
+    if (!IsWindowVisible(window)) ShowWindow(window, SW_SHOWNOACTIVATE);
+    return window;
 }
 
 inline std::filesystem::path ScriptFolder() {

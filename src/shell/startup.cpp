@@ -29,6 +29,7 @@
 #include "ui/windows/page_transitions.h"
 #include "ui/windows/window_animations.h"
 #include "widgets/notes/note_window.h"
+#include "ui/windows/window_class.h"
 
 wchar_t gWindowTitle[100] = L"Pavolet";
 wchar_t gWindowClass[100] = L"PAVOLET";
@@ -180,10 +181,7 @@ int InitInstance(HINSTANCE instance, int showCommand) {
                                 CW_USEDEFAULT, 0, pv::Scaled(1150), pv::Scaled(660), nullptr, nullptr, instance,
                                 nullptr);
     if (!hwnd) return 0;
-    if (gLegacyWindows) {
-        const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
-        SetWindowLongPtrW(hwnd, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_CAPTION | WS_SYSMENU | WS_THICKFRAME));
-    }
+    if (gLegacyWindows) pv::StripWindowFrame(hwnd);
     CenterWindowOnScreen(hwnd);
     LoadSettingsAndRestore();
     PumpMessagesFor(5);

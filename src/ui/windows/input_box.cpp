@@ -236,8 +236,7 @@ int ShowEditDialog(HWND owner, HWND host, int fileButton, int kind, const wchar_
 
     gEditDialogFileButton = fileButton;
     SetWindowPos(box, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    SetWindowLongPtrW(box, GWL_STYLE,
-                      GetWindowLongPtrW(box, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_CAPTION | WS_SYSMENU | WS_THICKFRAME));
+    pv::StripWindowFrame(box);
     if (kind == 1) CreateEditControl(S(20), S(60), width - S(40), gEditDialogEmbedded ? S(150) : S(100), text, 1);
     else if (kind == 0) CreateEditControl(S(20), S(60), width - S(40), S(30), text, 0);
     if (centre == 1) CenterWindowOnScreen(box);

@@ -12,6 +12,7 @@
 #include "ui/drawing/palette.h"
 #include "ui/util/text_util.h"
 #include "ui/windows/message_pump.h"
+#include "ui/windows/window_class.h"
 
 HWND gMessagePopup = nullptr;
 int gMessagePopupHover = 0;
@@ -48,8 +49,7 @@ HWND CreatePopup(HWND owner, int x, int y, int width, int height, const wchar_t*
 
 LRESULT OnActivateApp(HWND hwnd) {
     SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
-    SetWindowLongPtrW(hwnd, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_CAPTION | WS_SYSMENU | WS_THICKFRAME));
+    pv::StripWindowFrame(hwnd);
     const LONG_PTR ex = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
     SetWindowLongPtrW(hwnd, GWL_EXSTYLE, ex | WS_EX_NOREDIRECTIONBITMAP | WS_EX_LAYERED);
     PumpMessagesFor(1);

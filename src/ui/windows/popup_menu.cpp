@@ -264,8 +264,7 @@ void ShowPopupMenu(HWND parent, PopupMenuDescriptor descriptor) {
     SendMessageW(menu, WM_CREATE, 0, 0);
 
     SetWindowPos(menu, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    SetWindowLongPtrW(menu, GWL_STYLE,
-                      GetWindowLongPtrW(menu, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_CAPTION | WS_SYSMENU | WS_THICKFRAME));
+    pv::StripWindowFrame(menu);
     const LONG_PTR ex = GetWindowLongPtrW(menu, GWL_EXSTYLE);
     SetWindowLongPtrW(menu, GWL_EXSTYLE, (ex & ~static_cast<LONG_PTR>(WS_EX_APPWINDOW)) | WS_EX_TOOLWINDOW);
     SetWindowPos(menu, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);

@@ -201,8 +201,7 @@ int ShowSliderPopup(HWND owner, int value) {
     SendMessageW(popup, WM_CREATE, 0, 0);
     CenterWindowOnScreen(popup);
     SetWindowPos(popup, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    SetWindowLongPtrW(popup, GWL_STYLE,
-                      GetWindowLongPtrW(popup, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_CAPTION | WS_SYSMENU | WS_THICKFRAME));
+    pv::StripWindowFrame(popup);
     RegisterShadowWindowClass();
     Kestrix::Window::OuterShadow::DropShadow(nullptr, 160, 60, 25, 0, 0).Create(popup);
 

@@ -172,9 +172,7 @@ int ShowTimeSelector(int* seconds, HWND owner) {
     CenterWindowOnScreen(selector);
     SendMessageW(selector, WM_CREATE, 0, 0);
     SetWindowPos(selector, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    SetWindowLongPtrW(selector, GWL_STYLE,
-                      GetWindowLongPtrW(selector, GWL_STYLE) &
-                          ~static_cast<LONG_PTR>(WS_CAPTION | WS_SYSMENU | WS_THICKFRAME));
+    pv::StripWindowFrame(selector);
     RegisterShadowWindowClass();
     Kestrix::Window::OuterShadow::DropShadow(nullptr, 160, 60, 25, 0, 0).Create(selector);
 

@@ -4,6 +4,11 @@
 
 namespace pv {
 
+void StripWindowFrame(HWND hwnd) {
+    constexpr LONG_PTR kFrameBits = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+    SetWindowLongPtrW(hwnd, GWL_STYLE, GetWindowLongPtrW(hwnd, GWL_STYLE) & ~kFrameBits);
+}
+
 bool RegisterWindowClass(const wchar_t* className, WNDPROC procedure, const WindowClassOptions& options) {
     HINSTANCE instance = options.instance ? options.instance : GetModuleHandleW(nullptr);
     WNDCLASSEXW wc{};

@@ -13,6 +13,9 @@ struct WindowClassOptions {
     HINSTANCE instance = nullptr;  // the program's module when null
 };
 
+// Takes the caption, system menu and sizing frame away from a window's style.
+void StripWindowFrame(HWND hwnd);
+
 // Registers a class; true when it is registered now or was already.
 bool RegisterWindowClass(const wchar_t* className, WNDPROC procedure, const WindowClassOptions& options = {});
 

@@ -1,11 +1,11 @@
 #include "ui/windows/window_descriptor.h"
 
 #include "ui/messages.h"
+#include "ui/windows/window_class.h"
 
 namespace {
 
 constexpr wchar_t kUnknownName[] = L"Pavolet.Unknown";
-constexpr LONG_PTR kFrameBits = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
 
 void RegisterDescriptorClass(const WindowDescriptor& d) {
     WNDCLASSEXW wc{};
@@ -34,7 +34,7 @@ bool AnnounceToMainWindow(const WindowDescriptor& d) {
 }
 
 void StripFrame(HWND window) {
-    SetWindowLongPtrW(window, GWL_STYLE, GetWindowLongPtrW(window, GWL_STYLE) & ~kFrameBits);
+    pv::StripWindowFrame(window);
     const LONG_PTR ex = GetWindowLongPtrW(window, GWL_EXSTYLE);
     SetWindowLongPtrW(window, GWL_EXSTYLE, (ex & ~static_cast<LONG_PTR>(WS_EX_APPWINDOW)) | WS_EX_TOOLWINDOW);
     SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_FRAMECHANGED);

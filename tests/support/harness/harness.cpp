@@ -206,15 +206,16 @@ void DragScreen(int fromX, int fromY, int toX, int toY, int steps) {
         SendInput(1, &input, sizeof input);
     };
     SetCursorAndSettle(fromX, fromY);
+    Sleep(30);
     button(MOUSEEVENTF_LEFTDOWN);
-    Sleep(60);
+    Sleep(100);
     for (int i = 1; i <= steps; ++i) {
-        SetCursorPos(fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps);
+        SetCursorAndSettle(fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps);
         button(MOUSEEVENTF_MOVE);
-        Sleep(30);
+        Sleep(40);
     }
     button(MOUSEEVENTF_LEFTUP);
-    Sleep(60);
+    Sleep(100);
 }
 
 COLORREF ScreenPixel(int x, int y) {

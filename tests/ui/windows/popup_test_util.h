@@ -52,28 +52,7 @@ inline HWND WaitForWindow(const wchar_t* className, const wchar_t* title = nullp
 }
 
 // A real left-button drag through the system's input queue between two screen points.
-inline void DragScreen(POINT from, POINT to) {
-    pvtest::SetCursorAndSettle(from.x, from.y);
-    Sleep(30);
-    INPUT down{};
-    down.type = INPUT_MOUSE;
-    down.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    SendInput(1, &down, sizeof down);
-    Sleep(100);
-    for (int i = 1; i <= 5; ++i) {
-        pvtest::SetCursorAndSettle(from.x + (to.x - from.x) * i / 5, from.y + (to.y - from.y) * i / 5);
-        INPUT move{};
-        move.type = INPUT_MOUSE;
-        move.mi.dwFlags = MOUSEEVENTF_MOVE;
-        SendInput(1, &move, sizeof move);
-        Sleep(40);
-    }
-    INPUT up{};
-    up.type = INPUT_MOUSE;
-    up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(1, &up, sizeof up);
-    Sleep(100);
-}
+inline void DragScreen(POINT from, POINT to) { pvtest::DragScreen(from.x, from.y, to.x, to.y, 5); }
 
 inline BYTE LayeredAlpha(HWND hwnd) {
     BYTE alpha = 0;

@@ -315,23 +315,7 @@ TEST_F(NoteWindowTest, DraggingTheTopBandMovesTheNote) {
     StartShell();
     ASSERT_EQ(CreateNewStickyNoteOfKind(400, 300, 200, 120, nullptr, L"NULL", L"NULL"), 1);
     HWND note = NoteOfSlot(1);
-    std::thread mouse([] {
-        auto send = [](DWORD flags) {
-            INPUT input{};
-            input.type = INPUT_MOUSE;
-            input.mi.dwFlags = flags;
-            SendInput(1, &input, sizeof input);
-        };
-        pvtest::SetCursorAndSettle(450, 310);
-        Sleep(100);
-        send(MOUSEEVENTF_LEFTDOWN);
-        for (int i = 1; i <= 10; ++i) {
-            Sleep(30);
-            pvtest::SetCursorAndSettle(450 + 10 * i, 310 + 8 * i);
-        }
-        Sleep(100);
-        send(MOUSEEVENTF_LEFTUP);
-    });
+    std::thread mouse([] { pvtest::DragScreen(450, 310, 550, 390, 10); });
     PumpMessagesFor(1200);
     mouse.join();
     PumpMessagesFor(100);
@@ -565,21 +549,7 @@ TEST_F(NoteProgramTest, StoredNotesComeBackAndAMoveRewritesOnlyTheirPlace) {
     EXPECT_EQ(pvtest::ReadBytes(NotesFile()), pvtest::ToCp936Crlf(file));
 
     // Drag note 1 by its top band 90 pixels right and 60 down.
-    auto send = [](DWORD flags) {
-        INPUT input{};
-        input.type = INPUT_MOUSE;
-        input.mi.dwFlags = flags;
-        SendInput(1, &input, sizeof input);
-    };
-    pvtest::SetCursorAndSettle(60, 48);
-    Sleep(100);
-    send(MOUSEEVENTF_LEFTDOWN);
-    for (int i = 1; i <= 10; ++i) {
-        Sleep(30);
-        pvtest::SetCursorAndSettle(60 + 9 * i, 48 + 6 * i);
-    }
-    Sleep(100);
-    send(MOUSEEVENTF_LEFTUP);
+    pvtest::DragScreen(60, 48, 150, 108, 10);
     std::wstring moved = file;
     moved.replace(moved.find(L"x(20),y(40)"), 11, L"x(110),y(100)");
     ASSERT_TRUE(pvtest::WaitFor([&] { return pvtest::ReadBytes(NotesFile()) == pvtest::ToCp936Crlf(moved); }, 5000))

@@ -72,3 +72,10 @@ std::optional<void*> NativeHandleOf(JsValueRef value, NativeKind kind) {
                              KindName(kind) + L".");
     return std::nullopt;
 }
+
+void DetachNativeHandle(JsValueRef value) {
+    if (auto* record = const_cast<NativeHandleRecord*>(WrappedRecordOf(value))) {
+        record->handle = nullptr;
+        record->release = nullptr;
+    }
+}

@@ -25,6 +25,9 @@ JsValueRef WrapNativeHandle(NativeKind kind, void* handle, void (*release)(void*
 // The record of a wrapped object; null for any other value.
 const NativeHandleRecord* WrappedRecordOf(JsValueRef value);
 
+// Forgets the handle of a wrapped object (it reads 0 from then on) without releasing it.
+void DetachNativeHandle(JsValueRef value);
+
 // The handle of `value` when it is a wrapped object of that kind; otherwise raises a
 // TypeError in the calling script and gives nothing.
 std::optional<void*> NativeHandleOf(JsValueRef value, NativeKind kind);

@@ -140,6 +140,12 @@ JsValueRef IntValue(int value) {
     return result;
 }
 
+JsValueRef DoubleValue(double value) {
+    JsValueRef result = nullptr;
+    gJsrt.JsDoubleToNumber(value, &result);
+    return result;
+}
+
 JsValueRef StringValue(const std::wstring& text) {
     JsValueRef result = nullptr;
     gJsrt.JsPointerToString(text.c_str(), text.size(), &result);
@@ -162,6 +168,19 @@ int ValueToInt(JsValueRef value) {
     int result = 0;
     if (gJsrt.JsNumberToInt(value, &result) != JsNoError) return 0;
     return result;
+}
+
+double ValueToDouble(JsValueRef value) {
+    double result = 0;
+    if (gJsrt.JsNumberToDouble(value, &result) != JsNoError) return 0;
+    return result;
+}
+
+bool IsNumber(JsValueRef value) { return value && ValueType(value) == JsNumber; }
+
+bool IsTrue(JsValueRef value) {
+    bool flag = false;
+    return value && ValueType(value) == JsBoolean && gJsrt.JsBooleanToBool(value, &flag) == JsNoError && flag;
 }
 
 JsValueRef NewFunction(JsNativeFunction native) {

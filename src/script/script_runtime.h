@@ -52,11 +52,17 @@ JsValueRef ScriptArgument(JsValueRef* arguments, unsigned short count, unsigned 
 JsValueRef UndefinedValue();
 JsValueRef BooleanValue(bool value);
 JsValueRef IntValue(int value);
+JsValueRef DoubleValue(double value);
 JsValueRef StringValue(const std::wstring& text);
 JsPropertyIdRef PropertyId(const wchar_t* name);
 JsValueType ValueType(JsValueRef value);
 // The number as a 32-bit int; 0 for anything that is not a number.
 int ValueToInt(JsValueRef value);
+// The number as a double; 0 for anything that is not a number.
+double ValueToDouble(JsValueRef value);
+bool IsNumber(JsValueRef value);
+// True only for the boolean true.
+bool IsTrue(JsValueRef value);
 JsValueRef NewFunction(JsNativeFunction native);
 // object[name] = a new function, by ordinary assignment under strict rules.
 void SetFunction(JsValueRef object, const wchar_t* name, JsNativeFunction native);

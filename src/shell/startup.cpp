@@ -7,6 +7,7 @@
 
 #include "resource.h"
 #include "script/script_hooks.h"
+#include "script/script_host.h"
 #include "shell/crash_handler.h"
 #include "shell/data_paths.h"
 #include "shell/launch_router.h"
@@ -130,6 +131,7 @@ void RegisterMainWindowPages() {
         ShowTipPanel(focus, title, text);
     };
     gScriptHostHooks.showTipPanel = ShowTipPanel;
+    InstallScriptHost();
 }
 
 void StartMainTimers(HWND hwnd) {

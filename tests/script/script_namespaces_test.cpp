@@ -30,6 +30,9 @@ JsValueRef CHAKRA_CALLBACK RecordingGraphics(JsValueRef, bool construct, JsValue
 }
 
 TEST_F(ConstructorNamespace, HookedFunctionsRaiseAnErrorUntilTheirModuleFillsThem) {
+    // The host has filled the slots: empty them for this test only.
+    const auto installed = gScriptHostHooks.natives;
+    gScriptHostHooks.natives = {};
     struct Case {
         const wchar_t* call;
         const wchar_t* error;
@@ -57,7 +60,7 @@ TEST_F(ConstructorNamespace, HookedFunctionsRaiseAnErrorUntilTheirModuleFillsThe
     EXPECT_EQ(Eval(L"new gdi.Graphics('the window', 2).from"), L"the window");
     EXPECT_TRUE(gConstructed);
     EXPECT_EQ(gCount, 3);
-    gScriptHostHooks.natives[static_cast<size_t>(HookedNative::Graphics)] = nullptr;
+    gScriptHostHooks.natives = installed;
 }
 
 }  // namespace

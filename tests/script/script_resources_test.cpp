@@ -39,7 +39,9 @@ JsValueRef CHAKRA_CALLBACK MakeCountedObject(JsValueRef, bool, JsValueRef*, unsi
 }
 
 TEST_F(ScriptResources, StoredValuesLiveUntilReplaced) {
-    gScriptHostHooks.natives[static_cast<size_t>(HookedNative::Rect)] = MakeCountedObject;
+    auto& rectSlot = gScriptHostHooks.natives[static_cast<size_t>(HookedNative::Rect)];
+    const JsNativeFunction installed = rectSlot;
+    rectSlot = MakeCountedObject;
     gReleased = 0;
     RunOk(L"createRes('kept', gdi.Rect()); createRes('other', { deep: { value: 'still here' } });");
     const auto collect = [] {
@@ -53,7 +55,7 @@ TEST_F(ScriptResources, StoredValuesLiveUntilReplaced) {
     RunOk(L"setRes('kept', 0);");
     collect();
     EXPECT_EQ(gReleased, 1);
-    gScriptHostHooks.natives[static_cast<size_t>(HookedNative::Rect)] = nullptr;
+    rectSlot = installed;
 }
 
 }  // namespace

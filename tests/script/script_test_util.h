@@ -9,6 +9,7 @@
 #include <string>
 
 #include "script/script_engine.h"
+#include "script/script_host.h"
 #include "script/script_runtime.h"
 #include "shell/main_window.h"
 #include "support/data_folder.h"
@@ -113,6 +114,8 @@ protected:
     void SetUp() override {
         ASSERT_NE(MainWindow(), nullptr);
         ASSERT_TRUE(ScriptEngineAvailable()) << "ChakraCore.dll did not load beside the test";
+        // As at start-up: the host's objects are in place before the first run.
+        InstallScriptHost();
         ASSERT_TRUE(InitScriptRuntime());
     }
 };

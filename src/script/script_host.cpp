@@ -2,7 +2,12 @@
 
 #include "script/script_graphics.h"
 #include "script/script_hooks.h"
+#include "script/script_kxs_panel.h"
+#include "script/script_panels.h"
+#include "script/script_timers.h"
 #include "script/script_window.h"
+#include "shell/main_window.h"
+#include "shell/mouse_dispatch.h"
 
 namespace {
 
@@ -16,5 +21,12 @@ void InstallScriptHost() {
     Plug(HookedNative::Graphics, ScriptGraphicsConstructor);
     Plug(HookedNative::Window, ScriptWindowConstructor);
     Plug(HookedNative::Rect, ScriptRectConstructor);
+    Plug(HookedNative::KxsPanel, ScriptKxsPanelConstructor);
+    Plug(HookedNative::SetTimer, ScriptSetTimer);
+    Plug(HookedNative::KillTimer, ScriptKillTimer);
+    Plug(HookedNative::RegisterPanel, ScriptRegisterPanel);
+    Plug(HookedNative::UnregisterPanel, ScriptUnregisterPanel);
     gScriptHostHooks.createWindowObject = CreateWindowObject;
+    gScriptPanelPainter = PaintScriptPanel;
+    gScriptPanelMouse = DispatchScriptPanelMouse;
 }

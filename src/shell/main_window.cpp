@@ -31,6 +31,7 @@ HMENU gTrayMenu = nullptr;
 int gTrayIconHidden = 0;
 BYTE gDesktopIconsVisible = 0;
 int gCardsRelayout = 0;
+std::function<bool(HWND window, HDC dc)> gScriptPanelPainter;
 
 namespace {
 
@@ -53,7 +54,7 @@ LRESULT OnPaint(HWND hwnd) {
     if (gPaintEnabled != 1) return 0;
     PAINTSTRUCT ps;
     HDC hdc = BeginPaint(hwnd, &ps);
-    PaintCurrentPage(hwnd, hdc);
+    if (!gScriptPanelPainter || !gScriptPanelPainter(hwnd, hdc)) PaintCurrentPage(hwnd, hdc);
     EndPaint(hwnd, &ps);
     return 0;
 }

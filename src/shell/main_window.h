@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <functional>
+
 // The main window and the globals it keeps for every subsystem.
 extern HWND gMainWindow;
 extern int gPaintEnabled;        // 0 while the window is resized on the "Init" page
@@ -14,5 +16,9 @@ extern HMENU gTrayMenu;
 extern int gTrayIconHidden;      // 1 while the tray entry shows no icon
 extern BYTE gDesktopIconsVisible;
 extern int gCardsRelayout;       // the card list re-lays its cards out at its next paint
+
+// The script panel of the current page: true when it painted the page, which the
+// window then leaves alone. Empty until the script host plugs in.
+extern std::function<bool(HWND window, HDC dc)> gScriptPanelPainter;
 
 LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "markup/component_layout.h"
-#include "markup/file_writer.h"
+#include "markup/kxs_text.h"
 #include "shell/backdrop.h"
 #include "shell/data_paths.h"
 #include "ui/drawing/blur.h"
@@ -17,7 +17,7 @@
 #include "ui/drawing/supersample.h"
 #include "ui/drawing/supersampled_buttons.h"
 #include "ui/util/codepage.h"
-#include "ui/util/kxs_text.h"
+#include "ui/util/file_writer.h"
 #include "ui/util/text_util.h"
 
 namespace {

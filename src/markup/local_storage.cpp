@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "markup/file_writer.h"
 #include "shell/data_paths.h"
+#include "ui/util/file_writer.h"
 
 LocalStorage gLocalStorage;
 

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cwchar>
 
-#include "markup/file_writer.h"
 #include "markup/kxs_document.h"
+#include "markup/kxs_text.h"
 #include "markup/local_storage.h"
 #include "shell/data_paths.h"
 #include "shell/main_window.h"
@@ -16,8 +16,8 @@
 #include "ui/drawing/palette.h"
 #include "ui/messages.h"
 #include "ui/util/codepage.h"
+#include "ui/util/file_writer.h"
 #include "ui/util/folders.h"
-#include "ui/util/kxs_text.h"
 #include "ui/util/text_util.h"
 #include "ui/windows/message_popup.h"
 #include "ui/windows/page_transitions.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "markup/file_writer.h"
 #include "shell/data_paths.h"
+#include "ui/util/file_writer.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cwchar>
 
-#include "markup/file_writer.h"
 #include "markup/kxs_document.h"
 #include "markup/kxs_escape.h"
+#include "markup/kxs_text.h"
 #include "shell/data_paths.h"
-#include "ui/util/kxs_text.h"
+#include "ui/util/file_writer.h"
 #include "widgets/notes/note_notice.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "markup/file_writer.h"
 #include "shell/data_paths.h"
 #include "support/data_folder.h"
+#include "ui/util/file_writer.h"
 #include "widgets/notes/note_file.h"
 #include "widgets/notes/note_record.h"
 

@@ -1,4 +1,4 @@
-#include "ui/util/kxs_text.h"
+#include "markup/kxs_text.h"
 
 #include "markup/kxs_document.h"
 #include "ui/util/codepage.h"

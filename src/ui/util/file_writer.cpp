@@ -1,4 +1,4 @@
-#include "markup/file_writer.h"
+#include "ui/util/file_writer.h"
 
 #include <windows.h>
 

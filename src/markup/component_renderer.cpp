@@ -5,7 +5,6 @@
 #include "markup/component_layout.h"
 #include "markup/kxs_text.h"
 #include "shell/backdrop.h"
-#include "shell/data_paths.h"
 #include "ui/drawing/blur.h"
 #include "ui/drawing/control_style.h"
 #include "ui/drawing/file_icons.h"
@@ -17,6 +16,7 @@
 #include "ui/drawing/supersample.h"
 #include "ui/drawing/supersampled_buttons.h"
 #include "ui/util/codepage.h"
+#include "ui/util/data_paths.h"
 #include "ui/util/file_writer.h"
 #include "ui/util/text_util.h"
 

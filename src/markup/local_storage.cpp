@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "shell/data_paths.h"
+#include "ui/util/data_paths.h"
 #include "ui/util/file_writer.h"
 
 LocalStorage gLocalStorage;

@@ -4,9 +4,9 @@
 #include <urlmon.h>
 #include <wintrust.h>
 
-#include "shell/data_paths.h"
 #include "shell/shell_open.h"
 #include "shell/web_hosts.h"
+#include "ui/util/data_paths.h"
 
 int gExtensionStartFailures = 0;
 

@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "markup/component_window.h"
-#include "shell/data_paths.h"
 #include "shell/extension_program.h"
 #include "shell/launch_command.h"
 #include "shell/main_window.h"
 #include "shell/shell_open.h"
 #include "ui/messages.h"
+#include "ui/util/data_paths.h"
 #include "ui/util/text_util.h"
 #include "ui/windows/page_transitions.h"
 #include "widgets/notes/note_window.h"

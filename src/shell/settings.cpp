@@ -1,7 +1,6 @@
 #include "shell/settings.h"
 
 #include <windows.h>
-#include <shellapi.h>
 
 #include <io.h>
 #include <cstdio>
@@ -9,20 +8,12 @@
 
 #include "markup/kxs_document.h"
 #include "markup/kxs_text.h"
-#include "markup/local_storage.h"
-#include "shell/data_paths.h"
-#include "shell/main_window.h"
-#include "shell/pages/tip_panel.h"
 #include "ui/drawing/palette.h"
-#include "ui/messages.h"
 #include "ui/util/codepage.h"
+#include "ui/util/data_paths.h"
 #include "ui/util/file_writer.h"
-#include "ui/util/folders.h"
 #include "ui/util/text_util.h"
 #include "ui/windows/message_popup.h"
-#include "ui/windows/page_transitions.h"
-#include "widgets/notes/note_file.h"
-#include "widgets/notes/note_window.h"
 
 AppSettings gAppSettings;
 int gStoredVersion = 0;
@@ -39,12 +30,6 @@ std::wstring BuildDateText() {
     std::wstring date = pv::Cp936ToWide(__DATE__);
     ReplaceAll(date, L" ", L"%20");
     return date;
-}
-
-void SwitchToFirstRunPage() {
-    SetTimer(gMainWindow, pv::kTimerRepaint, 10, nullptr);
-    pv::SwitchPage(pv::kPageOobe);
-    InvalidateRect(gMainWindow, nullptr, TRUE);
 }
 
 }  // namespace
@@ -77,32 +62,13 @@ void SaveSettings() {
     ShowMessagePopup(nullptr, 200, 200, L"缓存失败啦,检查权限和空间是否足够哦qwq");
 }
 
-void BuildDataPaths() {
-    DataPaths& d = gDataPaths;
-    GetAppDataShortPathW(d.dataRoot);
-    GetAppDataShortPathW(d.appDataRoot);
-    GetAppDataShortPathA(d.dataRootA);
-    wcscat(d.dataRoot, L"\\Pavolet");
-    strcat(d.dataRootA, "\\Pavolet");
-    for (wchar_t* copy : {d.dataRootSlash, d.reslibDir, d.settingsFile, d.componentsDir, d.cardsDir})
-        wcscpy(copy, d.dataRoot);
-    strcpy(d.settingsFileA, d.dataRootA);
-    strcpy(d.componentsDirA, d.dataRootA);
-    wcscat(d.componentsDir, L"\\Components");
-    strcat(d.componentsDirA, "\\Components");
-    wcscat(d.cardsDir, L"\\Cards");
-    wcscat(d.settingsFile, L"\\Pavolet.kxs");
-    strcat(d.settingsFileA, "\\Pavolet.kxs");
-    wcscat(d.reslibDir, L"\\reslib");
-    ReplaceAllInBuffer(d.dataRootSlash, 260, L"\\", L"/");
-    if (!Exists(d.dataRoot)) CreateDirectoryTree(d.dataRootSlash);
-    if (!Exists(d.settingsFile)) {
-        // A first start finds a settings file of version 0.
-        const int kept = kAppVersion;
-        kAppVersion = 0;
-        SaveSettings();
-        kAppVersion = kept;
-    }
+void CreateSettingsFileIfMissing() {
+    if (Exists(gDataPaths.settingsFile)) return;
+    // A first start finds a settings file of version 0.
+    const int kept = kAppVersion;
+    kAppVersion = 0;
+    SaveSettings();
+    kAppVersion = kept;
 }
 
 void LoadThemeColours() {
@@ -116,8 +82,6 @@ void LoadThemeColours() {
     doc.Get<int>(L"ColorCaptionG", p.captionG);
     doc.Get<int>(L"ColorCaptionB", p.captionB);
 }
-
-namespace {
 
 void ReadSettingsFile() {
     AppSettings& s = gAppSettings;
@@ -138,50 +102,4 @@ void ReadSettingsFile() {
     doc.section = "Main";
     doc.Get<double>("New_Com_Scale", gMcWidgetScale);
     doc.Get<bool>("New_Com_Fx", gMcWidgetEffects);
-}
-
-void TakeVersionDecisions() {
-    if (gStoredVersion < kAppVersion) {
-        SwitchToFirstRunPage();
-        SaveSettings();
-    } else if (gStoredVersion > kAppVersion) {
-        ShowTipPanel(gMainWindow, L"提示", L"当前正在使用较旧的版本.");
-        SaveSettings();
-    }
-}
-
-}  // namespace
-
-void LoadSettingsAndRestore() {
-    const DataPaths& d = gDataPaths;
-    gRandomSlot = RandomZeroToTen();
-    if (!Exists(d.dataRoot)) {
-        SwitchToFirstRunPage();
-        CreateDirectoryTree(d.dataRootSlash);
-    }
-    if (!Exists(d.componentsDir)) {
-        CreateDirectoryIfMissing(d.componentsDir);
-        std::wstring marker = std::wstring(d.dataRoot) + L"\\Pavolet_EventArea_Test.kxs";
-        if (Exists(marker.c_str())) {
-            ShowMessagePopup(nullptr, 200, 200,
-                             L"Pavolet修改了缓存模式.\n在开始之前,请完成以下步骤:\n1.将除了Pavolet.kxs除外的所有.kxs后缀\n"
-                             L"文件移动到Components文件夹\n完成后请重新启动程序.");
-            const std::wstring folder = L"\"" + std::wstring(d.dataRoot) + L"\"";
-            ShellExecuteW(nullptr, L"open", L"explorer.exe", folder.c_str(), nullptr, SW_SHOW);
-        }
-    }
-    if (!Exists(d.reslibDir)) CreateDirectoryTree(d.reslibDir);
-    if (!Exists(d.cardsDir)) CreateDirectoryIfMissing(d.cardsDir);
-    if (Exists(d.settingsFile)) {
-        ReadSettingsFile();
-        TakeVersionDecisions();
-    }
-    if (gAppSettings.crashState == 1) return;
-    if (!Exists(d.settingsFile)) {
-        SwitchToFirstRunPage();
-        SaveSettings();
-    }
-    if (Exists(d.componentsDir) && Exists(StickyNotesFilePath().c_str()))
-        for (int slot = kFirstStickyNoteSlot; slot <= kLastStickyNoteSlot; ++slot) CreateStickyNoteWindow(slot, 0);
-    LoadLocalStorage();
 }

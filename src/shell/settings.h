@@ -26,7 +26,9 @@ std::wstring FormatSettingsText();
 bool WriteSettingsFile();
 // Rewrites the settings file; tells the user when that failed.
 void SaveSettings();
+// Writes a settings file of version 0 when there is none yet.
+void CreateSettingsFileIfMissing();
 // Reads the six colour keys into gThemePalette; missing keys keep their values.
 void LoadThemeColours();
-// The start-up restore sequence, run once after the main window exists.
-void LoadSettingsAndRestore();
+// Reads the settings file's keys into gAppSettings and the version and widget globals.
+void ReadSettingsFile();

@@ -9,7 +9,6 @@
 #include "script/script_hooks.h"
 #include "script/script_host.h"
 #include "shell/crash_handler.h"
-#include "shell/data_paths.h"
 #include "shell/launch_router.h"
 #include "shell/main_window.h"
 #include "shell/pages/about_page.h"
@@ -18,6 +17,7 @@
 #include "shell/pages/tip_panel.h"
 #include "shell/process_exit.h"
 #include "shell/settings.h"
+#include "shell/startup_restore.h"
 #include "shell/title_bar.h"
 #include "shell/tray_icon.h"
 #include "ui/dpi_scale.h"
@@ -25,12 +25,13 @@
 #include "ui/drawing/icon_font.h"
 #include "ui/drawing/palette.h"
 #include "ui/messages.h"
+#include "ui/util/data_paths.h"
 #include "ui/windows/list_pages.h"
 #include "ui/windows/message_pump.h"
 #include "ui/windows/page_transitions.h"
 #include "ui/windows/window_animations.h"
-#include "widgets/notes/note_window.h"
 #include "ui/windows/window_class.h"
+#include "widgets/notes/note_window.h"
 
 wchar_t gWindowTitle[100] = L"Pavolet";
 wchar_t gWindowClass[100] = L"PAVOLET";
@@ -170,6 +171,7 @@ int InitInstance(HINSTANCE instance, int showCommand) {
     CreateIconFontCollection();
     if (IsLegacyWindows()) gLegacyWindows = 1;
     BuildDataPaths();
+    CreateSettingsFileIfMissing();
     LoadThemeColours();
     UpdateThemePalette();
     SetDpiScaleFromDesktop();

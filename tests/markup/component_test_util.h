@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "shell/data_paths.h"
+#include "ui/util/data_paths.h"
 
 namespace componenttest {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/data_paths.h"
+#include "ui/util/data_paths.h"
 #include "ui/util/file_writer.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <thread>
 #include <vector>
 
-#include "shell/data_paths.h"
 #include "shell/shell_open.h"
-#include "support/data_folder.h"
 #include "shell/web_hosts.h"
+#include "support/data_folder.h"
 #include "support/harness/harness.h"
+#include "ui/util/data_paths.h"
 
 namespace {
 

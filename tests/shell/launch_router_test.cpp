@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "markup/component_window.h"
-#include "shell/data_paths.h"
 #include "shell/extension_program.h"
 #include "shell/launch_command.h"
 #include "shell/main_window.h"
@@ -16,6 +15,7 @@
 #include "support/data_folder.h"
 #include "support/harness/harness.h"
 #include "ui/messages.h"
+#include "ui/util/data_paths.h"
 #include "ui/windows/message_popup.h"
 #include "ui/windows/message_pump.h"
 #include "ui/windows/page_transitions.h"

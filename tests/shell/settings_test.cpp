@@ -5,6 +5,7 @@
 #include "shell/main_window.h"
 #include "shell/pages/tip_panel.h"
 #include "shell/settings.h"
+#include "shell/startup_restore.h"
 #include "support/data_folder.h"
 #include "support/harness/harness.h"
 #include "ui/drawing/palette.h"
@@ -111,11 +112,10 @@ TEST_F(SettingsTest, FirstPathsBuildCreatesTheFolderTreeAndAVersionZeroFile) {
     std::filesystem::remove_all(gDataPaths.dataRoot);
     ASSERT_FALSE(pvtest::FileExists(gDataPaths.dataRoot));
     const DataPaths planned = gDataPaths;
-    // BuildDataPaths asks the system for the folder; lay the tree out ourselves instead.
-    CreateDirectoryW(planned.dataRoot, nullptr);
-    kAppVersion = 0;
-    ASSERT_TRUE(WriteSettingsFile());
-    kAppVersion = kCurrentAppVersion;
+    BuildDataPathsUnder(planned.appDataRoot, std::filesystem::path(planned.appDataRoot).string().c_str());
+    ASSERT_TRUE(pvtest::FileExists(planned.dataRoot));
+    CreateSettingsFileIfMissing();
+    EXPECT_NE(Read().find("version(0)"), std::string::npos);
     LoadSettingsAndRestore();
     for (const wchar_t* dir : {planned.componentsDir, planned.reslibDir, planned.cardsDir})
         EXPECT_TRUE(pvtest::FileExists(dir));

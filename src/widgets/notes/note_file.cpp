@@ -9,7 +9,7 @@
 #include "markup/kxs_document.h"
 #include "markup/kxs_escape.h"
 #include "markup/kxs_text.h"
-#include "shell/data_paths.h"
+#include "ui/util/data_paths.h"
 #include "ui/util/file_writer.h"
 #include "widgets/notes/note_notice.h"
 

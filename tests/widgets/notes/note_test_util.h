@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/data_paths.h"
 #include "support/data_folder.h"
+#include "ui/util/data_paths.h"
 #include "ui/util/file_writer.h"
 #include "widgets/notes/note_file.h"
 #include "widgets/notes/note_record.h"

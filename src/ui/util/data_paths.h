@@ -16,5 +16,8 @@ struct DataPaths {
 
 extern DataPaths gDataPaths;
 
-// Fills gDataPaths; creates the data folder and a first settings file when missing.
+// Fills gDataPaths below the user's roaming application-data folder and creates
+// the data folder when it is missing.
 void BuildDataPaths();
+// The same below a given folder (both forms of one path).
+void BuildDataPathsUnder(const wchar_t* appDataRoot, const char* appDataRootA);

@@ -1,3 +1,0 @@
-#include "shell/data_paths.h"
-
-DataPaths gDataPaths;

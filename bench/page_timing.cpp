@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "shell/backdrop.h"
-#include "shell/startup.h"
+#include "ui/app_window.h"
 #include "ui/controls/kestrix_control.h"
 #include "ui/drawing/d2d_factory.h"
 #include "ui/drawing/palette.h"

@@ -4,7 +4,7 @@
 
 #include "markup/component_layout.h"
 #include "markup/kxs_text.h"
-#include "shell/backdrop.h"
+#include "ui/drawing/backdrop_snapshot.h"
 #include "ui/drawing/blur.h"
 #include "ui/drawing/control_style.h"
 #include "ui/drawing/file_icons.h"

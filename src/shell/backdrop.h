@@ -2,8 +2,7 @@
 
 #include <windows.h>
 
-// The blurred, screen-sized wallpaper snapshot that menus and widgets copy.
-extern HDC gBackdropDc;
+#include "ui/drawing/backdrop_snapshot.h"
 
 // Rebuilds gBackdropDc from the desktop and asks the sticky notes to repaint.
 void RebuildBackdrop(HWND mainWindow);

@@ -7,7 +7,6 @@
 #include "shell/desktop_layer.h"
 #include "shell/mouse_dispatch.h"
 #include "shell/nav_bar.h"
-#include "shell/page_table.h"
 #include "shell/pages/tip_panel.h"
 #include "shell/process_exit.h"
 #include "shell/resize_preview.h"
@@ -18,17 +17,15 @@
 #include "ui/dpi_scale.h"
 #include "ui/drawing/palette.h"
 #include "ui/messages.h"
+#include "ui/util/windows_version.h"
+#include "ui/windows/page_table.h"
 #include "ui/windows/page_transitions.h"
 #include "ui/windows/window_animations.h"
 
-HWND gMainWindow = nullptr;
 int gPaintEnabled = 1;
 int gMainShown = 1;
 int gMainRestoreWidth = 0;
 int gMainRestoreHeight = 0;
-NOTIFYICONDATAW gTrayIcon{};
-HMENU gTrayMenu = nullptr;
-int gTrayIconHidden = 0;
 BYTE gDesktopIconsVisible = 0;
 int gCardsRelayout = 0;
 std::function<bool(HWND window, HDC dc)> gScriptPanelPainter;

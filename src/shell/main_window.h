@@ -1,19 +1,16 @@
 #pragma once
 
 #include <windows.h>
-#include <shellapi.h>
+
+#include "ui/app_window.h"
 
 #include <functional>
 
 // The main window and the globals it keeps for every subsystem.
-extern HWND gMainWindow;
 extern int gPaintEnabled;        // 0 while the window is resized on the "Init" page
 extern int gMainShown;           // 0 after hiding at start-up or rolling up to the tray
 extern int gMainRestoreWidth;    // size the window gets when shown again
 extern int gMainRestoreHeight;
-extern NOTIFYICONDATAW gTrayIcon;
-extern HMENU gTrayMenu;
-extern int gTrayIconHidden;      // 1 while the tray entry shows no icon
 extern BYTE gDesktopIconsVisible;
 extern int gCardsRelayout;       // the card list re-lays its cards out at its next paint
 

@@ -26,6 +26,7 @@
 #include "ui/drawing/palette.h"
 #include "ui/messages.h"
 #include "ui/util/data_paths.h"
+#include "ui/util/windows_version.h"
 #include "ui/windows/list_pages.h"
 #include "ui/windows/message_pump.h"
 #include "ui/windows/page_transitions.h"
@@ -35,13 +36,8 @@
 
 wchar_t gWindowTitle[100] = L"Pavolet";
 wchar_t gWindowClass[100] = L"PAVOLET";
-HINSTANCE gInstance = nullptr;
-ID2D1Factory* gD2DFactory = nullptr;
-ID2D1DCRenderTarget* gDcRenderTarget = nullptr;
-IDWriteFactory* gDWriteFactory = nullptr;
 ULONG_PTR gGdiplusToken = 0;
 HANDLE gIconFontHandle = INVALID_HANDLE_VALUE;
-unsigned char gLegacyWindows = 0;
 
 namespace {
 
@@ -70,16 +66,6 @@ void AddIconFontFromMemory() {
     if (!data) return;
     DWORD fonts = 0;
     gIconFontHandle = AddFontMemResourceEx(data, SizeofResource(nullptr, found), nullptr, &fonts);
-}
-
-bool IsLegacyWindows() {
-    OSVERSIONINFOW info{};
-    info.dwOSVersionInfoSize = sizeof info;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    if (!GetVersionExW(&info)) return false;
-#pragma GCC diagnostic pop
-    return info.dwMajorVersion <= 6 && info.dwMinorVersion < 2;
 }
 
 void SetDpiScaleFromDesktop() {

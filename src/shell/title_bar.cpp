@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "shell/startup.h"
 #include "ui/drawing/gdi_scope.h"
 #include "ui/drawing/gdi_shapes.h"
 #include "ui/drawing/gdi_text.h"
 #include "ui/drawing/palette.h"
 #include "ui/drawing/supersample.h"
+#include "ui/util/windows_version.h"
 
 int gTitleOffset = 40;
 

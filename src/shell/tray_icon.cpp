@@ -1,13 +1,15 @@
 #include "shell/tray_icon.h"
 
-#include <shellapi.h>
-
 #include <cwchar>
 
 #include "resource.h"
 #include "shell/main_window.h"
 #include "ui/messages.h"
 #include "ui/windows/window_animations.h"
+
+NOTIFYICONDATAW gTrayIcon{};
+HMENU gTrayMenu = nullptr;
+int gTrayIconHidden = 0;
 
 void AddTrayIcon(HWND mainWindow) {
     gTrayIcon = {};

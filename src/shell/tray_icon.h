@@ -1,6 +1,11 @@
 #pragma once
 
 #include <windows.h>
+#include <shellapi.h>
+
+extern NOTIFYICONDATAW gTrayIcon;
+extern HMENU gTrayMenu;
+extern int gTrayIconHidden;  // 1 while the tray entry shows no icon
 
 // The tray entry (uID 101, callback 1124, tip "Pavolet Beta4") and its menu.
 void AddTrayIcon(HWND mainWindow);

@@ -7,9 +7,9 @@
 #include <thread>
 
 #include "component_test_util.h"
-#include "shell/backdrop.h"
 #include "support/harness/harness.h"
 #include "support/window_test_util.h"
+#include "ui/drawing/backdrop_snapshot.h"
 #include "ui/util/codepage.h"
 
 namespace {

@@ -14,7 +14,6 @@
 #include "shell/main_window.h"
 #include "support/data_folder.h"
 #include "support/in_process_main_window.h"
-#include "shell/startup.h"
 #include "ui/util/codepage.h"
 
 namespace scripttest {

@@ -4,7 +4,6 @@
 
 #include "shell/main_window.h"
 #include "shell/mouse_dispatch.h"
-#include "shell/page_table.h"
 #include "shell/shell_open.h"
 #include "shell/title_bar.h"
 #include "shell/web_hosts.h"
@@ -15,6 +14,7 @@
 #include "ui/drawing/gdi_shapes.h"
 #include "ui/drawing/gdi_text.h"
 #include "ui/drawing/palette.h"
+#include "ui/windows/page_table.h"
 #include "ui/windows/page_transitions.h"
 
 namespace {

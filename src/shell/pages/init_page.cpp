@@ -2,11 +2,11 @@
 
 #include "shell/main_window.h"
 #include "shell/nav_bar.h"
-#include "shell/page_table.h"
 #include "shell/title_bar.h"
 #include "ui/drawing/gdi_shapes.h"
 #include "ui/drawing/palette.h"
 #include "ui/drawing/supersample.h"
+#include "ui/windows/page_table.h"
 #include "ui/windows/page_transitions.h"
 
 std::array<TabPainter, kTabCount> gTabPainters = {PaintEmptyTab, PaintEmptyTab, PaintEmptyTab,

@@ -6,7 +6,6 @@
 
 #include "shell/main_window.h"
 #include "shell/mouse_dispatch.h"
-#include "shell/page_table.h"
 #include "shell/pages/oobe_pulse.h"
 #include "shell/shell_open.h"
 #include "shell/web_hosts.h"
@@ -22,6 +21,7 @@
 #include "ui/drawing/gdi_text.h"
 #include "ui/drawing/palette.h"
 #include "ui/messages.h"
+#include "ui/windows/page_table.h"
 #include "ui/windows/page_transitions.h"
 #include "ui/windows/window_animations.h"
 

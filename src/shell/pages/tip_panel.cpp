@@ -4,13 +4,13 @@
 
 #include "shell/main_window.h"
 #include "shell/mouse_dispatch.h"
-#include "shell/page_table.h"
 #include "shell/title_bar.h"
 #include "ui/drawing/blur.h"
 #include "ui/drawing/gdi_scope.h"
 #include "ui/drawing/gdi_shapes.h"
 #include "ui/drawing/gdi_text.h"
 #include "ui/messages.h"
+#include "ui/windows/page_table.h"
 #include "ui/windows/page_transitions.h"
 
 const wchar_t* gTipTitle = nullptr;

@@ -3,7 +3,9 @@
 #include <d2d1.h>
 #include <dwrite.h>
 
-#include "shell/startup.h"
+ID2D1Factory* gD2DFactory = nullptr;
+ID2D1DCRenderTarget* gDcRenderTarget = nullptr;
+IDWriteFactory* gDWriteFactory = nullptr;
 
 bool CreateDrawingFactories() {
     if (!gD2DFactory)

@@ -1,5 +1,14 @@
 #pragma once
 
+struct ID2D1Factory;
+struct ID2D1DCRenderTarget;
+struct IDWriteFactory;
+
+// The process-wide drawing factories, made once on the UI thread.
+extern ID2D1Factory* gD2DFactory;
+extern ID2D1DCRenderTarget* gDcRenderTarget;
+extern IDWriteFactory* gDWriteFactory;
+
 // Creates the process-wide drawing factories into the start-up globals: the
 // single-threaded Direct2D factory (gD2DFactory), the shared DC render target
 // (gDcRenderTarget: B8G8R8A8_UNORM, premultiplied alpha, 96 x 96 DPI) and the shared

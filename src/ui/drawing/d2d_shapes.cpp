@@ -1,6 +1,6 @@
 #include "ui/drawing/d2d_shapes.h"
 
-#include "shell/startup.h"
+#include "ui/drawing/d2d_factory.h"
 #include "ui/drawing/file_icons.h"
 #include "ui/drawing/gdi_scope.h"
 

@@ -1,6 +1,6 @@
 #include "ui/drawing/d2d_targets.h"
 
-#include "shell/startup.h"
+#include "ui/drawing/d2d_factory.h"
 #include "ui/drawing/d2d_shapes.h"
 
 void DrawWithDcTarget(HWND hwnd, HDC hdc, const D2DPainter& painter) {

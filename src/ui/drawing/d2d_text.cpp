@@ -4,7 +4,7 @@
 
 #include <cwchar>
 
-#include "shell/startup.h"
+#include "ui/drawing/d2d_factory.h"
 #include "ui/drawing/d2d_shapes.h"
 #include "ui/drawing/icon_font.h"
 

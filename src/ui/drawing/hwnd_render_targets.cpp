@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "shell/startup.h"
+#include "ui/drawing/d2d_factory.h"
 
 std::unordered_map<HWND, ID2D1HwndRenderTarget*> gHwndRenderTargets;
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "resource.h"
-#include "shell/startup.h"
+#include "ui/drawing/d2d_factory.h"
 
 IDWriteFontCollection* gIconFontCollection = nullptr;
 

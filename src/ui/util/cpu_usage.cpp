@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <pdh.h>
 
-#include "shell/startup.h"
+#include "ui/util/windows_version.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "ui/windows/window_class.h"
 #include "ui/windows/input_box.h"
+#include "ui/windows/window_class.h"
 
 #include <windowsx.h>
 
 #include <cwchar>
 
-#include "shell/startup.h"
+#include "ui/app_window.h"
 #include "ui/controls/click_model.h"
 #include "ui/controls/kestrix_control.h"
 #include "ui/dpi_scale.h"

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/main_window.h"
-#include "shell/page_table.h"
+#include "ui/app_window.h"
 #include "ui/drawing/blur.h"
 #include "ui/drawing/gdi_scope.h"
 #include "ui/drawing/gdi_shapes.h"
@@ -11,6 +10,7 @@
 #include "ui/drawing/palette.h"
 #include "ui/drawing/supersample.h"
 #include "ui/drawing/supersampled_buttons.h"
+#include "ui/windows/page_table.h"
 #include "ui/windows/page_transitions.h"
 
 ListPanelDescriptor gListPanel;

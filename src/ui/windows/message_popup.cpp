@@ -2,7 +2,7 @@
 
 #include <windowsx.h>
 
-#include "shell/startup.h"
+#include "ui/app_window.h"
 #include "ui/controls/click_model.h"
 #include "ui/dpi_scale.h"
 #include "ui/drawing/d2d_shapes.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "shell/main_window.h"
+#include "ui/app_window.h"
 #include "ui/drawing/gdi_capture.h"
 #include "ui/messages.h"
 #include "ui/util/easing.h"

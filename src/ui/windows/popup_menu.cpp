@@ -1,14 +1,14 @@
-#include "ui/windows/window_class.h"
 #include "ui/windows/popup_menu.h"
+#include "ui/windows/window_class.h"
 
 #include <windowsx.h>
 
 #include <algorithm>
 #include <cstdio>
 
-#include "shell/backdrop.h"
 #include "ui/controls/click_model.h"
 #include "ui/dpi_scale.h"
+#include "ui/drawing/backdrop_snapshot.h"
 #include "ui/drawing/gdi_scope.h"
 #include "ui/drawing/gdi_shapes.h"
 #include "ui/drawing/gdi_text.h"

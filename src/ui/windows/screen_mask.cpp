@@ -1,7 +1,6 @@
 #include "ui/windows/screen_mask.h"
 
-#include "shell/main_window.h"
-#include "shell/startup.h"
+#include "ui/app_window.h"
 #include "ui/drawing/gdi_buffers.h"
 #include "ui/drawing/gdi_shapes.h"
 #include "ui/messages.h"

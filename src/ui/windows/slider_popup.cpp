@@ -1,12 +1,12 @@
-#include "ui/windows/window_class.h"
 #include "ui/windows/slider_popup.h"
+#include "ui/windows/window_class.h"
 
 #include <windowsx.h>
 
 #include <algorithm>
 #include <string>
 
-#include "shell/startup.h"
+#include "ui/app_window.h"
 #include "ui/controls/click_model.h"
 #include "ui/drawing/blur.h"
 #include "ui/drawing/gdi_buffers.h"

@@ -1,11 +1,11 @@
-#include "ui/windows/window_class.h"
 #include "ui/windows/time_selector.h"
+#include "ui/windows/window_class.h"
 
 #include <windowsx.h>
 
 #include <cwchar>
 
-#include "shell/startup.h"
+#include "ui/app_window.h"
 #include "ui/controls/click_model.h"
 #include "ui/drawing/gdi_scope.h"
 #include "ui/drawing/gdi_shapes.h"

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "shell/main_window.h"
+#include "ui/app_window.h"
 #include "ui/windows/message_pump.h"
 
 BYTE gLayeredAlpha = 255;

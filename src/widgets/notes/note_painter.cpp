@@ -5,7 +5,7 @@
 
 #include "markup/component_renderer.h"
 #include "resource.h"
-#include "shell/startup.h"
+#include "ui/app_window.h"
 #include "ui/dpi_scale.h"
 #include "ui/drawing/d2d_targets.h"
 #include "ui/drawing/gdi_gradients.h"

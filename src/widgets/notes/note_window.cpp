@@ -9,10 +9,10 @@
 
 #include "shell/main_window.h"
 #include "shell/pages/tip_panel.h"
-#include "shell/startup.h"
 #include "ui/dpi_scale.h"
 #include "ui/messages.h"
 #include "ui/util/easing.h"
+#include "ui/util/windows_version.h"
 #include "ui/windows/message_pump.h"
 #include "widgets/notes/note_file.h"
 #include "widgets/notes/note_notice.h"

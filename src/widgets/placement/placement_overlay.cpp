@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cwchar>
 
-#include "shell/startup.h"
 #include "ui/controls/click_model.h"
 #include "ui/drawing/blur.h"
 #include "ui/drawing/gdi_buffers.h"
@@ -13,6 +12,7 @@
 #include "ui/drawing/gdi_text.h"
 #include "ui/drawing/palette.h"
 #include "ui/messages.h"
+#include "ui/util/windows_version.h"
 #include "ui/windows/message_pump.h"
 #include "widgets/notes/note_window.h"
 #include "widgets/placement/desktop_catcher.h"

@@ -6,6 +6,7 @@
 #include "shell/pages/in_process_main_window.h"
 #include "shell/title_bar.h"
 #include "shell/web_hosts.h"
+#include "ui/app_window.h"
 #include "ui/controls/click_model.h"
 #include "ui/windows/page_transitions.h"
 

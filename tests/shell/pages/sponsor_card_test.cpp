@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "support/harness/harness.h"
 #include "shell/launch_router.h"
 #include "shell/pages/gallery_layout.h"
 #include "shell/pages/gallery_test_tab.h"
 #include "shell/web_hosts.h"
+#include "support/harness/harness.h"
+#include "ui/app_window.h"
 
 using namespace gallerytest;
 using pagetest::Near;

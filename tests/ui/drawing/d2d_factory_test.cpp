@@ -4,7 +4,6 @@
 #include <dwrite.h>
 #include <gtest/gtest.h>
 
-#include "shell/startup.h"
 
 TEST(CreateDrawingFactories, MakesTheThreeSharedObjectsOnce) {
     ASSERT_TRUE(CreateDrawingFactories());

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "drawing_fixtures.h"
-#include "shell/startup.h"
 #include "ui/drawing/d2d_factory.h"
 #include "ui/drawing/d2d_targets.h"
 

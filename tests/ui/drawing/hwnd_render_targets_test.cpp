@@ -4,7 +4,6 @@
 
 #include "drawing_fixtures.h"
 #include "ui/drawing/d2d_factory.h"
-#include "shell/startup.h"
 #include "ui/drawing/d2d_shapes.h"
 
 using drawing_test::TestWindow;

@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "shell/main_window.h"
-#include "shell/page_table.h"
 #include "support/window_test_util.h"
+#include "ui/app_window.h"
 #include "ui/drawing/palette.h"
 #include "ui/windows/list_pages.h"
+#include "ui/windows/page_table.h"
 #include "ui/windows/page_transitions.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "shell/main_window.h"
+#include "support/window_test_util.h"
+#include "ui/app_window.h"
 #include "ui/messages.h"
 #include "ui/windows/page_transitions.h"
-#include "support/window_test_util.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
-#include "shell/backdrop.h"
 #include "support/harness/harness.h"
 #include "support/window_test_util.h"
 #include "ui/controls/click_model.h"
 #include "ui/dpi_scale.h"
+#include "ui/drawing/backdrop_snapshot.h"
 #include "ui/drawing/palette.h"
 #include "ui/windows/drop_shadow.h"
 #include "ui/windows/message_pump.h"

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "shell/main_window.h"
+#include "popup_test_util.h"
 #include "support/harness/harness.h"
 #include "support/window_test_util.h"
+#include "ui/app_window.h"
 #include "ui/messages.h"
 #include "ui/windows/input_box.h"
 #include "ui/windows/screen_mask.h"
-#include "popup_test_util.h"
 
 namespace {
 

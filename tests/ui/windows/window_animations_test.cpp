@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "shell/main_window.h"
-#include "ui/windows/window_animations.h"
 #include "support/window_test_util.h"
+#include "ui/app_window.h"
+#include "ui/windows/window_animations.h"
 
 namespace {
 

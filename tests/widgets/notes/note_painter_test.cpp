@@ -7,7 +7,7 @@
 
 #include "../../ui/drawing/drawing_fixtures.h"
 #include "resource.h"
-#include "shell/startup.h"
+#include "ui/app_window.h"
 #include "ui/dpi_scale.h"
 #include "ui/drawing/d2d_factory.h"
 #include "ui/drawing/palette.h"

@@ -11,9 +11,9 @@
 
 #include "shell/launch_router.h"
 #include "shell/main_window.h"
-#include "shell/startup.h"
 #include "support/harness/harness.h"
 #include "ui/controls/click_model.h"
+#include "ui/util/windows_version.h"
 #include "ui/windows/message_pump.h"
 #include "widgets/notes/note_file.h"
 #include "widgets/notes/note_test_util.h"

@@ -1,4 +1,4 @@
-#include "shell/page_table.h"
+#include "ui/windows/page_table.h"
 
 #include <cwchar>
 #include <vector>

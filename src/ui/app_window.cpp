@@ -1,0 +1,4 @@
+#include "ui/app_window.h"
+
+HINSTANCE gInstance = nullptr;
+HWND gMainWindow = nullptr;

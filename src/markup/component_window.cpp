@@ -146,10 +146,7 @@ void OnMouseMove(HWND hwnd) {
 }
 
 void OnLeftButtonUp(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-    gMouseClicked = 1;
-    SendMessageW(hwnd, WM_MOUSEMOVE, wParam, lParam);
-    gMouseClicked = 0;
-    gMouseDown = 0;
+    DeliverClick(hwnd, wParam, lParam);
 }
 
 void DrawCloseBox(HWND hwnd, HDC hdc, int clientWidth) {

@@ -103,12 +103,12 @@ JsValueRef CHAKRA_CALLBACK SetPanelId(JsValueRef, bool, JsValueRef* arguments, u
     return pv::UndefinedValue();
 }
 
-template <int* Global>
+template <auto* Global>
 JsValueRef CHAKRA_CALLBACK GetIntGlobal(JsValueRef, bool, JsValueRef*, unsigned short, void*) {
     return pv::IntValue(*Global);
 }
 
-template <int* Global>
+template <auto* Global>
 JsValueRef CHAKRA_CALLBACK SetIntGlobal(JsValueRef, bool, JsValueRef* arguments, unsigned short count, void*) {
     *Global = pv::ValueToInt(pv::ScriptArgument(arguments, count, 1));
     return pv::UndefinedValue();

@@ -12,6 +12,7 @@
 #include "script/script_native_handle.h"
 #include "script/script_runtime.h"
 #include "shell/main_window.h"
+#include "ui/controls/click_model.h"
 #include "ui/drawing/palette.h"
 
 namespace {
@@ -226,9 +227,7 @@ JsValueRef HitTest(HWND window, JsValueRef* arguments, unsigned short count) {
         area = *static_cast<const RECT*>(*rect);
     }
     // area holds x, y, width, height.
-    POINT cursor{};
-    GetCursorPos(&cursor);
-    ScreenToClient(window, &cursor);
+    const POINT cursor = CursorInClient(window);
     const bool inside = cursor.x >= area.left && cursor.x < area.left + area.right && cursor.y >= area.top &&
                         cursor.y < area.top + area.bottom;
     return pv::IntValue(inside ? 1 : 0);

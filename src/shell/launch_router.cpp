@@ -8,6 +8,7 @@
 #include "shell/launch_command.h"
 #include "shell/main_window.h"
 #include "shell/shell_open.h"
+#include "ui/controls/click_model.h"
 #include "ui/messages.h"
 #include "ui/util/data_paths.h"
 #include "ui/util/text_util.h"
@@ -145,8 +146,7 @@ void OpenEmitterAtCursor(const wchar_t* command, HWND caller) {
     if (!kind) return;
     RECT window{};
     GetWindowRect(caller, &window);
-    POINT cursor{};
-    GetCursorPos(&cursor);
+    const POINT cursor = CursorOnScreen();
     const pv::EmitterBox box = pv::EmitterBoxFor(cursor.x, cursor.y, window.bottom - window.top);
     Call(gLaunchHandlers.openEmitter, box.x, box.y, box.width, box.height, kind->c_str());
 }
@@ -158,8 +158,7 @@ void StartHover(const wchar_t* command, HWND caller) {
 }
 
 int OpenDocumentAtCursor(const wchar_t* command) {
-    POINT cursor{};
-    GetCursorPos(&cursor);
+    const POINT cursor = CursorOnScreen();
     return OpenComponentWindow(cursor.x, cursor.y, command);
 }
 

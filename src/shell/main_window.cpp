@@ -117,17 +117,12 @@ LRESULT OnLButtonDown(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT OnLButtonUp(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-    gMouseClicked = 1;
-    SendMessageW(hwnd, WM_MOUSEMOVE, wParam, lParam);
-    gMouseClicked = 0;
-    gMouseDown = 0;
+    DeliverClick(hwnd, wParam, lParam);
     return 0;
 }
 
 LRESULT OnRButtonUp(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-    gMouseRightClicked = 1;
-    SendMessageW(hwnd, WM_MOUSEMOVE, wParam, lParam);
-    gMouseRightClicked = 0;
+    DeliverRightClick(hwnd, wParam, lParam);
     return 0;
 }
 

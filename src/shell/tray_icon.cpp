@@ -4,6 +4,7 @@
 
 #include "resource.h"
 #include "shell/main_window.h"
+#include "ui/controls/click_model.h"
 #include "ui/messages.h"
 #include "ui/windows/window_animations.h"
 
@@ -46,8 +47,7 @@ void ShowMainWindowFromTray(HWND mainWindow) {
 namespace {
 
 void ShowTrayMenu(HWND mainWindow) {
-    POINT pt{};
-    GetCursorPos(&pt);
+    const POINT pt = CursorOnScreen();
     SetForegroundWindow(mainWindow);
     const int command = TrackPopupMenu(gTrayMenu, TPM_RETURNCMD, pt.x, pt.y, 0, mainWindow, nullptr);
     switch (command) {

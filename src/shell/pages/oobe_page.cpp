@@ -65,13 +65,6 @@ ClientSize ClientOf(HWND window) {
     return {client.right - client.left, client.bottom - client.top};
 }
 
-POINT CursorInClient(HWND window) {
-    POINT pt{};
-    GetCursorPos(&pt);
-    ScreenToClient(window, &pt);
-    return pt;
-}
-
 // A RoundRect with a 2-pixel pen and a brush of one colour.
 void DrawBlob(HDC dc, int x, int y, int side, int ellipse, COLORREF colour) {
     pv::GdiPen pen(CreatePen(PS_SOLID, 2, colour));

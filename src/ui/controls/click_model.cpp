@@ -2,12 +2,12 @@
 
 #include "ui/windows/screen_mask.h"
 
-int gMouseDown = 0;
-int gMouseClicked = 0;
-int gMouseRightClicked = 0;
-int gMouseHovered = 0;
-int gStopAnimations = 0;
-int gAnimationCount = 0;
+std::atomic<int> gMouseDown = 0;
+std::atomic<int> gMouseClicked = 0;
+std::atomic<int> gMouseRightClicked = 0;
+std::atomic<int> gMouseHovered = 0;
+std::atomic<int> gStopAnimations = 0;
+std::atomic<int> gAnimationCount = 0;
 BYTE gButtonPressedDrawn = 0;
 
 namespace {
@@ -20,11 +20,33 @@ int PointInRect(POINT pt, int x, int y, int width, int height, RECT* out) {
 
 }  // namespace
 
-int IsCursorInRect(HWND window, int x, int y, int width, int height, RECT* out) {
+void DeliverClick(HWND window, WPARAM wParam, LPARAM lParam) {
+    gMouseClicked = 1;
+    SendMessageW(window, WM_MOUSEMOVE, wParam, lParam);
+    gMouseClicked = 0;
+    gMouseDown = 0;
+}
+
+void DeliverRightClick(HWND window, WPARAM wParam, LPARAM lParam) {
+    gMouseRightClicked = 1;
+    SendMessageW(window, WM_MOUSEMOVE, wParam, lParam);
+    gMouseRightClicked = 0;
+}
+
+POINT CursorOnScreen() {
     POINT pt{};
     GetCursorPos(&pt);
-    ScreenToClient(window, &pt);
-    return PointInRect(pt, x, y, width, height, out);
+    return pt;
+}
+
+POINT CursorInClient(HWND window) {
+    POINT pt = CursorOnScreen();
+    if (window) ScreenToClient(window, &pt);
+    return pt;
+}
+
+int IsCursorInRect(HWND window, int x, int y, int width, int height, RECT* out) {
+    return PointInRect(CursorInClient(window), x, y, width, height, out);
 }
 
 int IsCursorOver(HWND window, int x, int y, int width, int height) {
@@ -32,9 +54,7 @@ int IsCursorOver(HWND window, int x, int y, int width, int height) {
 }
 
 int IsCursorInScreenRect(int x, int y, int width, int height, RECT* out) {
-    POINT pt{};
-    GetCursorPos(&pt);
-    return PointInRect(pt, x, y, width, height, out);
+    return PointInRect(CursorOnScreen(), x, y, width, height, out);
 }
 
 int IsMessagePointInRect(HWND, int x, int y, int width, int height, RECT* out, LPARAM lParam) {

@@ -2,17 +2,31 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 
 // The click model shared by every window: a button-up sets a clicked flag and
-// re-sends WM_MOUSEMOVE; the control under the cursor acts and clears it.
-extern int gMouseDown;          // left button held
-extern int gMouseClicked;       // a left click (or Enter) waits for the control under the cursor
-extern int gMouseRightClicked;  // the same for the right button
-extern int gMouseHovered;       // hover flag of the classic controls
-extern int gStopAnimations;     // asks running hover animations to end
-extern int gAnimationCount;     // control animations in progress
+// re-sends WM_MOUSEMOVE; the control under the cursor acts and clears it. Hover
+// threads read and write these flags too, hence the atomics.
+extern std::atomic<int> gMouseDown;          // left button held
+extern std::atomic<int> gMouseClicked;       // a left click (or Enter) waits for the control under the cursor
+extern std::atomic<int> gMouseRightClicked;  // the same for the right button
+extern std::atomic<int> gMouseHovered;       // hover flag of the classic controls
+extern std::atomic<int> gStopAnimations;     // asks running hover animations to end
+extern std::atomic<int> gAnimationCount;     // control animations in progress
 extern BYTE gButtonPressedDrawn;  // the pressed look of a "Button2" is drawn for the current press
+
+// A button-up delivered as a click: the flag is set while the window handles a
+// WM_MOUSEMOVE at the release point, so the control under the cursor acts; then the
+// press ends.
+void DeliverClick(HWND window, WPARAM wParam, LPARAM lParam);
+void DeliverRightClick(HWND window, WPARAM wParam, LPARAM lParam);
+
+// The real cursor, read at the moment a handler runs. Controls hit-test it rather
+// than a message's point, so a click re-sent above lands where the cursor is; every
+// read of the cursor goes through these two.
+POINT CursorOnScreen();
+POINT CursorInClient(HWND window);
 
 // Hit tests on (x, y, width, height) rectangles, half-open as PtInRect's.
 int IsCursorInRect(HWND window, int x, int y, int width, int height, RECT* out);

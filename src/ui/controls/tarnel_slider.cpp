@@ -1,5 +1,6 @@
 #include "ui/controls/tarnel_slider.h"
 
+#include "ui/controls/click_model.h"
 #include "ui/controls/tarnel_motion.h"
 #include "ui/dpi_scale.h"
 #include "ui/drawing/d2d_shapes.h"
@@ -24,9 +25,7 @@ int TarnelSlider::OnMouse(POINT, int eventType) {
 }
 
 int TarnelSlider::ValueFromCursor() const {
-    POINT cursor{};
-    GetCursorPos(&cursor);
-    if (window) ScreenToClient(window, &cursor);
+    const POINT cursor = CursorInClient(window);
     const double s = gDpiScale;
     const double span = (cx - 20) * s;
     if (span <= 0) return 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/controls/click_model.h"
 #include "ui/dpi_scale.h"
 #include "ui/drawing/gdi_buffers.h"
 #include "ui/drawing/gdi_scope.h"
@@ -100,8 +101,7 @@ void OnLButtonUp(HWND hwnd) {
 
 int ShowComboPopup() {
     const double s = gDpiScale;
-    POINT cursor{};
-    GetCursorPos(&cursor);
+    const POINT cursor = CursorOnScreen();
     int x = cursor.x, y = cursor.y;
     if (cursor.x + kOpenWidth * s > GetSystemMetrics(SM_CXSCREEN)) x = static_cast<int>(cursor.x - kOpenWidth * s);
     if (cursor.y - 50 * s < 0) y = static_cast<int>(cursor.y + 50 * s);

@@ -327,10 +327,7 @@ LRESULT CALLBACK EditDialogWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
             SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         return 0;
     case WM_LBUTTONUP:
-        gMouseClicked = 1;
-        SendMessageW(hwnd, WM_MOUSEMOVE, wParam, lParam);
-        gMouseClicked = 0;
-        gMouseDown = 0;
+        DeliverClick(hwnd, wParam, lParam);
         return 0;
     case WM_CTLCOLOREDIT: return OnCtlColorEdit(reinterpret_cast<HDC>(wParam));
     case WM_MOUSEMOVE: EditDialogMouseHandler(hwnd, lParam); return 0;

@@ -86,10 +86,7 @@ LRESULT OnLButtonDown(HWND hwnd, LPARAM lParam) {
 }
 
 LRESULT OnLButtonUp(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-    gMouseClicked = 1;
-    SendMessageW(hwnd, WM_MOUSEMOVE, wParam, lParam);
-    gMouseClicked = 0;
-    gMouseDown = 0;
+    DeliverClick(hwnd, wParam, lParam);
     return 0;
 }
 

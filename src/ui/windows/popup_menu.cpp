@@ -171,10 +171,7 @@ void OnMouseMove(HWND hwnd, LPARAM lParam) {
 }
 
 void OnLButtonUp(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-    gMouseClicked = 1;
-    SendMessageW(hwnd, WM_MOUSEMOVE, wParam, lParam);
-    gMouseClicked = 0;
-    gMouseDown = 0;
+    DeliverClick(hwnd, wParam, lParam);
 }
 
 // Alpha from the cursor's distance to the window rectangle: 255 inside, falling to 0
@@ -192,8 +189,7 @@ int DistanceAlpha(const RECT& r, POINT pt) {
 
 void OnFadeTimer(HWND hwnd) {
     gPopupMenuOpaque = 0;
-    POINT pt{};
-    GetCursorPos(&pt);
+    const POINT pt = CursorOnScreen();
     char line[48];
     std::snprintf(line, sizeof line, "x=%d;y=%d\n", static_cast<int>(pt.x), static_cast<int>(pt.y));
     OutputDebugStringA(line);
@@ -245,8 +241,7 @@ void ShowPopupMenu(HWND parent, PopupMenuDescriptor descriptor) {
         d.height = 160;
     if (d.width < 1) d.width = 128;
 
-    POINT at{};
-    GetCursorPos(&at);
+    POINT at = CursorOnScreen();
     const int fullWidth = GetSystemMetrics(SM_CXFULLSCREEN);
     const int fullHeight = GetSystemMetrics(SM_CYFULLSCREEN);
     // The test uses the logical size, the correction the scaled one.

@@ -55,13 +55,6 @@ void SliderPopupClose() {
     pv::EndModalLoop(gSliderDone);
 }
 
-POINT CursorIn(HWND hwnd) {
-    POINT pt{};
-    GetCursorPos(&pt);
-    ScreenToClient(hwnd, &pt);
-    return pt;
-}
-
 void OnMouseMove(HWND hwnd) {
     RECT client{};
     GetClientRect(hwnd, &client);
@@ -125,7 +118,7 @@ void TestControl::Draw(HWND hwnd, HDC hdc) {
 int TestControl::HandleMouse() {
     value = std::clamp(value + gSliderWheelStep, 0, 100);
     const RECT area{trackX, trackY - 10, trackX + trackWidth + 1, trackY + trackHeight + 10};
-    const POINT pt = CursorIn(window);
+    const POINT pt = CursorInClient(window);
     if (!PtInRect(&area, pt)) {
         active = 0;
         return -1;
@@ -234,10 +227,7 @@ LRESULT CALLBACK SliderPopupWndProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
     case WM_MOUSEMOVE: OnMouseMove(hwnd); return 0;
     case WM_LBUTTONDOWN: OnLButtonDown(hwnd, wParam, lParam); break;
     case WM_LBUTTONUP:
-        gMouseClicked = 1;
-        SendMessageW(hwnd, WM_MOUSEMOVE, wParam, lParam);
-        gMouseClicked = 0;
-        gMouseDown = 0;
+        DeliverClick(hwnd, wParam, lParam);
         break;
     case WM_MOUSEWHEEL:
         gSliderWheelStep += GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? 2 : (GET_WHEEL_DELTA_WPARAM(wParam) < 0 ? -2 : 0);

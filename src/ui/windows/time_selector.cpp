@@ -196,10 +196,7 @@ LRESULT CALLBACK TimeSelectorWndProc(HWND hwnd, UINT message, WPARAM wParam, LPA
     case WM_MOUSEMOVE: TimeSelectorMouseMove(hwnd); return 0;
     case WM_LBUTTONDOWN: OnLButtonDown(hwnd, wParam, lParam); break;
     case WM_LBUTTONUP:
-        gMouseClicked = 1;
-        SendMessageW(hwnd, WM_MOUSEMOVE, wParam, lParam);
-        gMouseClicked = 0;
-        gMouseDown = 0;
+        DeliverClick(hwnd, wParam, lParam);
         break;
     case WM_MOUSEWHEEL: {
         const short delta = GET_WHEEL_DELTA_WPARAM(wParam);

@@ -72,13 +72,6 @@ int CreateOverlay(WindowDescriptor& d) {
     return result;
 }
 
-POINT CursorInClient(HWND hwnd) {
-    POINT cursor{};
-    GetCursorPos(&cursor);
-    ScreenToClient(hwnd, &cursor);
-    return cursor;
-}
-
 void DrawBanner(HWND hwnd, HDC hdc) {
     RECT client{};
     GetClientRect(hwnd, &client);
@@ -183,10 +176,7 @@ void OnLeftButtonUp(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     if (r.dragWidth < kPlacementMinimumSide || r.dragHeight < kPlacementMinimumSide) return;
 
     r.dragState = kPlacementPlaced;
-    gMouseClicked = 1;
-    SendMessageW(hwnd, WM_MOUSEMOVE, wParam, lParam);
-    gMouseClicked = 0;
-    gMouseDown = 0;
+    DeliverClick(hwnd, wParam, lParam);
 
     const int x = r.dragStartX, y = r.dragStartY, width = r.dragWidth, height = r.dragHeight;
     if (TargetIs(kTargetNote)) {

@@ -55,7 +55,7 @@ std::optional<PanelMatch> CurrentPanelWith(const wchar_t* memberName) {
     const std::vector<JsValueRef> panels = gScriptPanels;
     for (JsValueRef panel : panels) {
         const std::optional<std::wstring> name = PageNameOf(panel);
-        if (!name || *name != gCurrentPage) continue;
+        if (!name || !pv::IsCurrentPage(name->c_str())) continue;
         JsValueRef member = Member(panel, memberName);
         if (IsSet(member)) return PanelMatch{panel, member};
     }
@@ -163,7 +163,7 @@ bool PaintSlideFromRight(HWND hwnd, HDC hdc, JsValueRef onPaint, JsValueRef pane
 }  // namespace
 
 bool PaintScriptPanelAnimated(JsValueRef onPaint, JsValueRef panel, int type, HWND hwnd, HDC hdc) {
-    if (gCurrentPage == gPreviousPage) {
+    if (!pv::IsPageSwitchPending()) {
         const bool painted = PaintScriptPanelPlain(hwnd, hdc, onPaint, panel);
         gTransitionState = 0;
         return painted;
@@ -222,7 +222,7 @@ JsValueRef CHAKRA_CALLBACK ScriptUnregisterPanel(JsValueRef, bool, JsValueRef* a
     if (count < 2) return pv::BooleanValue(false);
     JsValueRef panel = arguments[1];
     const std::optional<std::wstring> name = PageNameOf(panel);
-    if (name && gCurrentPage && *name == gCurrentPage) {
+    if (name && pv::IsCurrentPage(name->c_str())) {
         gCurrentPage = pv::kPageInit;
         InvalidateRect(gMainWindow, nullptr, TRUE);
     }

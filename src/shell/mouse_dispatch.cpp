@@ -125,11 +125,9 @@ bool DispatchViewPanel(HWND window, LPARAM point, const RECT& client) {
 bool DispatchToPage(HWND window, LPARAM point, const RECT& client) {
     const wchar_t* page = gCurrentPage;
     if (!page) return false;
-    if (wcscmp(page, pv::kPageInit) == 0 || wcscmp(page, L"Panel1") == 0) return DispatchInitPage(window, point, client);
-    // The list and view pages are known by the literal their module stores, so a page
-    // of the same name from elsewhere does not reach their descriptors.
-    if (page == pv::kPageListPanel) return DispatchListPanel(window, point, client);
-    if (page == pv::kPageViewPanel) return DispatchViewPanel(window, point, client);
+    if (pv::IsCurrentPage(pv::kPageInit) || pv::IsCurrentPage(L"Panel1")) return DispatchInitPage(window, point, client);
+    if (pv::IsCurrentPageLiteral(pv::kPageListPanel)) return DispatchListPanel(window, point, client);
+    if (pv::IsCurrentPageLiteral(pv::kPageViewPanel)) return DispatchViewPanel(window, point, client);
     const PageMouseHandler* handler = HandlerOfPage(page);
     return handler && *handler && (*handler)(window, point) == 0;
 }

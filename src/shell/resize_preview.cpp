@@ -15,7 +15,7 @@ BYTE gSizingBlurValid = 0;
 
 void OnSizing(HWND hwnd) {
     gPaintEnabled = 0;
-    if (!gCurrentPage || wcscmp(gCurrentPage, pv::kPageInit) != 0) {
+    if (!pv::IsCurrentPage(pv::kPageInit)) {
         gPaintEnabled = 1;
         InvalidateRect(hwnd, nullptr, FALSE);
         return;

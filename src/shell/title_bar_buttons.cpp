@@ -67,7 +67,7 @@ void OpenHomeMenu(HWND window) {
 }
 
 void ClickMenuIcon(HWND window) {
-    if (wcscmp(gCurrentPage, pv::kPageInit) != 0) {
+    if (!pv::IsCurrentPage(pv::kPageInit)) {
         OpenHomeMenu(window);
         return;
     }

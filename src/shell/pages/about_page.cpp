@@ -129,7 +129,7 @@ bool PointIn(HWND window, LPARAM lParam, int x, int y, int cx, int cy) {
 }  // namespace
 
 void PaintAboutPage(HWND window, HDC dc) {
-    if (gCurrentPage == gPreviousPage) {
+    if (!pv::IsPageSwitchPending()) {
         PaintDoubleBuffered(window, dc, PaintAboutPageContent);
     } else {
         PaintWithThreadedTransition(window, dc, PaintAboutPageContent);

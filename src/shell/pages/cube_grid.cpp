@@ -144,7 +144,7 @@ void CubeGridHoverAnimation(CubeGrid* source) {
     const COLORREF panel = HoverPanelColour(CubeGridCaptionColour());
     for (int i = 0; i <= 20; ++i) {
         BitBlt(buffer.Dc(), 0, 0, card.cx + 10, card.cy + 7, snapshot.Dc(), 0, 0, SRCCOPY);
-        if (gCurrentPage != gPreviousPage) {  // a page switch is under way
+        if (pv::IsPageSwitchPending()) {
             InvalidateRect(card.window, nullptr, FALSE);
             return;
         }

@@ -36,7 +36,7 @@ bool OnMainWindowThread() {
     return !gMainWindow || GetWindowThreadProcessId(gMainWindow, nullptr) == GetCurrentThreadId();
 }
 
-bool IsTipShown() { return gCurrentPage && wcscmp(gCurrentPage, pv::kPageTipPanel) == 0; }
+bool IsTipShown() { return pv::IsCurrentPage(pv::kPageTipPanel); }
 
 HBITMAP CopyBitmap(HBITMAP source) {
     if (!source) return nullptr;

@@ -70,7 +70,7 @@ struct HoverJob {
 
 void AnimateUnderlineBar(HDC dc, const HoverJob& job) {
     for (int i = 0; i <= 20; ++i) {
-        if (gCurrentPage != gPreviousPage) {  // a page switch is under way
+        if (pv::IsPageSwitchPending()) {
             InvalidateRect(job.window, nullptr, FALSE);
             return;
         }

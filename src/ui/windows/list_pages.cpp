@@ -137,7 +137,7 @@ void PaintBuffered(HDC hdc, HWND hwnd, PanelPainter extra, const PagePaint& page
 }
 
 void PaintAnimated(HDC hdc, HWND hwnd, PanelPainter extra, int mode, const PagePaint& page) {
-    if (gCurrentPage == gPreviousPage) {
+    if (!pv::IsPageSwitchPending()) {
         PaintBuffered(hdc, hwnd, extra, page);
         gTransitionState = 0;
         return;

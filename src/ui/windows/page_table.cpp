@@ -23,9 +23,8 @@ void RegisterPage(const PageEntry& entry) {
 }
 
 void PaintCurrentPage(HWND hwnd, HDC hdc) {
-    if (!gCurrentPage) return;
     for (const PageEntry& page : Pages()) {
-        if (wcscmp(page.name, gCurrentPage) != 0) continue;
+        if (!pv::IsCurrentPage(page.name)) continue;
         if (page.ownPaint)
             page.painter(hwnd, hdc);
         else

@@ -1,6 +1,7 @@
 #include "ui/windows/page_transitions.h"
 
 #include <cmath>
+#include <cwchar>
 #include <initializer_list>
 
 #include "ui/app_window.h"
@@ -89,6 +90,12 @@ void SwitchPage(const wchar_t* page) {
     gPreviousPage = gCurrentPage;
     gCurrentPage = page;
 }
+
+bool IsCurrentPage(const wchar_t* page) { return gCurrentPage && page && wcscmp(gCurrentPage, page) == 0; }
+
+bool IsCurrentPageLiteral(const wchar_t* literal) { return gCurrentPage == literal; }
+
+bool IsPageSwitchPending() { return gCurrentPage != gPreviousPage; }
 
 }  // namespace pv
 
@@ -234,7 +241,7 @@ int PaintWithTransition(HWND hwnd, HDC hdc, PagePainter painter, int type) {
 }
 
 void PaintPageWithTransition(HWND hwnd, HDC hdc, PagePainter painter, int type, int cacheMode) {
-    if (gCurrentPage == gPreviousPage) {
+    if (!pv::IsPageSwitchPending()) {
         if (cacheMode == 2) {
             PaintDoubleBuffered(hwnd, hdc, painter);
         } else if (gPageDirty == 0 && gPageCacheDc) {

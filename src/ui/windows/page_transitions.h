@@ -39,6 +39,14 @@ struct SlideJob {
 namespace pv {
 // previous := current, current := page; the caller invalidates.
 void SwitchPage(const wchar_t* page);
+// Whether `page` is the page shown, by name.
+bool IsCurrentPage(const wchar_t* page);
+// Whether the page shown is the very text `literal`: the list and view pages are
+// known by the literal their module stores, not by a name from elsewhere.
+bool IsCurrentPageLiteral(const wchar_t* literal);
+// A switch not yet painted: pages are compared by pointer here, so a second switch
+// to the same name still comes in with its transition.
+bool IsPageSwitchPending();
 }  // namespace pv
 
 void RevealDown(HWND hwnd, int left, int top, int right, int bottom);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "support/window_test_util.h"
 #include "ui/app_window.h"
 #include "ui/messages.h"
@@ -121,6 +123,25 @@ TEST_F(PageTransitionTest, FadeBlendBuildsUpToThePage) {
     uitest::Canvas screen(800, 500);
     FadeBlend(screen.dc, page.dc, 30, 0, 0, 800, 500);
     EXPECT_EQ(screen.At(700, 400), kPageColour);
+}
+
+TEST(PageIdentity, NamesMatchByTextLiteralsAndSwitchesByPointer) {
+    const wchar_t* const kept = gCurrentPage;
+    const std::wstring copy = pv::kPageListPanel;
+    pv::SwitchPage(copy.c_str());
+    // A page of the list page's name from elsewhere is that page by name, not the list page.
+    EXPECT_TRUE(pv::IsCurrentPage(pv::kPageListPanel));
+    EXPECT_FALSE(pv::IsCurrentPageLiteral(pv::kPageListPanel));
+    EXPECT_FALSE(pv::IsCurrentPage(pv::kPageViewPanel));
+    EXPECT_TRUE(pv::IsPageSwitchPending());
+    pv::SwitchPage(pv::kPageListPanel);
+    EXPECT_TRUE(pv::IsCurrentPageLiteral(pv::kPageListPanel));
+    EXPECT_TRUE(pv::IsPageSwitchPending());  // the same name, another text
+    pv::SwitchPage(pv::kPageListPanel);
+    EXPECT_FALSE(pv::IsPageSwitchPending());
+    gCurrentPage = nullptr;
+    EXPECT_FALSE(pv::IsCurrentPage(pv::kPageInit));
+    gCurrentPage = gPreviousPage = kept;
 }
 
 }  // namespace

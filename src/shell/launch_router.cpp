@@ -11,6 +11,7 @@
 #include "ui/controls/click_model.h"
 #include "ui/messages.h"
 #include "ui/util/data_paths.h"
+#include "ui/util/hooks.h"
 #include "ui/util/text_util.h"
 #include "ui/windows/page_transitions.h"
 #include "widgets/notes/note_window.h"
@@ -53,36 +54,35 @@ constexpr wchar_t kNewStickyNote[] = L"NewStickyNote";
 // pointer, so each switch keeps a fresh copy for the rest of the run.
 std::list<std::wstring> gSwitchedPageNames;
 
-void ShowMask(MaskPaintFunction painter) {
-    if (painter) ShowScreenMask(painter);
-}
-
-template <class Handler, class... Args>
-void Call(const Handler& handler, Args&&... args) {
-    if (handler) handler(std::forward<Args>(args)...);
+void ShowMask(const char* name, MaskPaintFunction painter) {
+    if (painter)
+        ShowScreenMask(painter);
+    else
+        pv::ReportEmptyHook(name);
 }
 
 // Several of these can apply to one string. True when the main chest ended the run.
 bool RunIndependentCommands(const wchar_t* command) {
     const LaunchHandlers& h = gLaunchHandlers;
-    if (LaunchContains(command, kBedScreen)) ShowMask(h.bedScreenPainter);
-    if (LaunchContains(command, kGameBedScreen)) ShowMask(h.gameBedScreenPainter);
+    if (LaunchContains(command, kBedScreen)) ShowMask("bedScreenPainter", h.bedScreenPainter);
+    if (LaunchContains(command, kGameBedScreen)) ShowMask("gameBedScreenPainter", h.gameBedScreenPainter);
     if (LaunchContains(command, kMainChest)) {
-        Call(h.openMainChest);
+        pv::CallHook("openMainChest", h.openMainChest);
         return true;
     }
     if (LaunchContains(command, kNamedChest)) {
-        if (auto name = pv::ChestNameOf(command)) Call(h.openNamedChest, name->c_str());
+        if (auto name = pv::ChestNameOf(command)) pv::CallHook("openNamedChest", h.openNamedChest, name->c_str());
     }
-    if (LaunchContains(command, kFocusSpace)) Call(h.openFocusSpace);
-    if (LaunchContains(command, kPassword)) Call(h.runPasswordWindow);
+    if (LaunchContains(command, kFocusSpace)) pv::CallHook("openFocusSpace", h.openFocusSpace);
+    if (LaunchContains(command, kPassword)) pv::CallHook("runPasswordWindow", h.runPasswordWindow);
     return false;
 }
 
 void ChangeWallpaperAnimated(const wchar_t* command) {
     const LaunchHandlers& h = gLaunchHandlers;
-    if (h.wallpaperChangeRunning && h.wallpaperChangeRunning()) return;
-    if (auto picture = LaunchArgument(command, kWallpaperAnimated)) Call(h.startWallpaperChange, picture->c_str());
+    if (pv::CallHook("wallpaperChangeRunning", h.wallpaperChangeRunning)) return;
+    if (auto picture = LaunchArgument(command, kWallpaperAnimated))
+        pv::CallHook("startWallpaperChange", h.startWallpaperChange, picture->c_str());
 }
 
 void ChangeWallpaperInstant(const wchar_t* command) {
@@ -104,9 +104,9 @@ void OpenPanel(const wchar_t* command, HWND caller) {
     auto name = LaunchArgument(command, kPanel);
     if (!name) return;
     if (*name == kMinecraftPanel)
-        Call(gLaunchHandlers.showMinecraftWidgetList);
+        pv::CallHook("showMinecraftWidgetList", gLaunchHandlers.showMinecraftWidgetList);
     else if (*name == kPaperNotePanel)
-        Call(gLaunchHandlers.showPaperNoteMenu);
+        pv::CallHook("showPaperNoteMenu", gLaunchHandlers.showPaperNoteMenu);
     else
         SwitchToPage(*name, caller);
 }
@@ -130,9 +130,9 @@ bool RunExclusiveCommand(const wchar_t* command, HWND caller) {
     } else if (LaunchContains(command, kAction)) {
         RunAction(command);
     } else if (LaunchContains(command, kHotbarOnTop)) {
-        Call(h.showHotbarOnTop);
+        pv::CallHook("showHotbarOnTop", h.showHotbarOnTop);
     } else if (LaunchContains(command, kScoreboardOnTop)) {
-        Call(h.showScoreboardOnTop);
+        pv::CallHook("showScoreboardOnTop", h.showScoreboardOnTop);
     } else if (LaunchContains(command, kShutdownNotes)) {
         gComponentsShutdown = 1;
     } else {
@@ -148,7 +148,7 @@ void OpenEmitterAtCursor(const wchar_t* command, HWND caller) {
     GetWindowRect(caller, &window);
     const POINT cursor = CursorOnScreen();
     const pv::EmitterBox box = pv::EmitterBoxFor(cursor.x, cursor.y, window.bottom - window.top);
-    Call(gLaunchHandlers.openEmitter, box.x, box.y, box.width, box.height, kind->c_str());
+    pv::CallHook("openEmitter", gLaunchHandlers.openEmitter, box.x, box.y, box.width, box.height, kind->c_str());
 }
 
 void StartHover(const wchar_t* command, HWND caller) {

@@ -6,10 +6,8 @@
 #include <exception>
 
 #include "resource.h"
-#include "script/script_hooks.h"
-#include "script/script_host.h"
 #include "shell/crash_handler.h"
-#include "shell/launch_router.h"
+#include "shell/hook_wiring.h"
 #include "shell/main_window.h"
 #include "shell/pages/about_page.h"
 #include "shell/pages/init_page.h"
@@ -18,7 +16,6 @@
 #include "shell/process_exit.h"
 #include "shell/settings.h"
 #include "shell/startup_restore.h"
-#include "shell/title_bar.h"
 #include "shell/tray_icon.h"
 #include "ui/dpi_scale.h"
 #include "ui/drawing/d2d_factory.h"
@@ -32,7 +29,6 @@
 #include "ui/windows/page_transitions.h"
 #include "ui/windows/window_animations.h"
 #include "ui/windows/window_class.h"
-#include "widgets/notes/note_window.h"
 
 wchar_t gWindowTitle[100] = L"Pavolet";
 wchar_t gWindowClass[100] = L"PAVOLET";
@@ -113,12 +109,6 @@ void RegisterMainWindowPages() {
     RegisterInitPage();
     RegisterTipPanel();
     RegisterListPages();
-    gMainTitleBarPainter = PaintMainTitleBar;
-    gStickyNoteHooks.showTip = [](HWND focus, const wchar_t* title, const wchar_t* text) {
-        ShowTipPanel(focus, title, text);
-    };
-    gScriptHostHooks.showTipPanel = ShowTipPanel;
-    InstallScriptHost();
 }
 
 void StartMainTimers(HWND hwnd) {
@@ -165,7 +155,7 @@ int InitInstance(HINSTANCE instance, int showCommand) {
     RegisterMainWindowPages();
     RegisterOobePage();
     RegisterAboutPage();
-    ConnectLaunchRouter();
+    WireHooks();
 
     HWND hwnd = CreateWindowExW(0, gWindowClass, gWindowTitle, WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                                 CW_USEDEFAULT, 0, pv::Scaled(1150), pv::Scaled(660), nullptr, nullptr, instance,

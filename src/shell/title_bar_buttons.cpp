@@ -9,6 +9,7 @@
 #include "ui/drawing/gdi_shapes.h"
 #include "ui/drawing/palette.h"
 #include "ui/drawing/supersample.h"
+#include "ui/util/hooks.h"
 #include "ui/windows/page_transitions.h"
 #include "ui/windows/popup_menu.h"
 #include "ui/windows/window_animations.h"
@@ -49,8 +50,7 @@ void ToggleDropDownMenu(HWND window) {
         gDropDownMenuOpen = 0;
         return;
     }
-    if (!gTitleBarHooks.openDropDownMenu) return;
-    gTitleBarHooks.openDropDownMenu(window);
+    pv::CallHook("openDropDownMenu", gTitleBarHooks.openDropDownMenu, window);
     gDropDownMenuOpen = 1;
 }
 
@@ -110,7 +110,7 @@ int HandleTitleBarButtons(HWND window, LPARAM point, const RECT& client) {
         ClickOrHover(
             window,
             [&] {
-                if (gTitleBarHooks.openCreatorsPanel) gTitleBarHooks.openCreatorsPanel(window);
+                pv::CallHook("openCreatorsPanel", gTitleBarHooks.openCreatorsPanel, window);
             },
             [](HDC dc) { FillSolid(dc, 184, 30, 219, 32, 0x9CBC1A); });
         return 0;

@@ -13,6 +13,7 @@
 #include "shell/main_window.h"
 #include "shell/shell_open.h"
 #include "support/data_folder.h"
+#include "support/debug_lines.h"
 #include "support/harness/harness.h"
 #include "ui/messages.h"
 #include "ui/util/data_paths.h"
@@ -255,6 +256,21 @@ TEST_F(LaunchRouterTest, AnimatedWallpaperWaitsWhileAChangeRuns) {
     gLaunchHandlers = LaunchHandlers{};
     EXPECT_EQ(Run(L"Pavolet.setwp.n:C:\\pics\\sea.bmp"), 0);  // no wallpaper control yet: nothing
     EXPECT_TRUE(shell.empty());
+}
+
+TEST_F(LaunchRouterTest, AnEmptyTargetWritesOneDebugLineNamingIt) {
+    pvtest::DebugLines debug;
+    ASSERT_TRUE(debug.Listening());
+    Run(L"Pavolet.OpenSpace");  // connected: no line
+    gLaunchHandlers.openFocusSpace = nullptr;
+    gLaunchHandlers.showHotbarOnTop = nullptr;
+    Run(L"Pavolet.OpenSpace");
+    Run(L"Pavolet.Inner.Fallback:Event_MCHb");
+    ASSERT_TRUE(debug.Flush());
+    EXPECT_EQ(ran, std::vector<std::wstring>{L"focus space"});
+    EXPECT_EQ(debug.Containing("openFocusSpace").size(), 1u);
+    EXPECT_EQ(debug.Containing("showHotbarOnTop").size(), 1u);
+    EXPECT_EQ(debug.Containing("is not connected").size(), 2u);
 }
 
 TEST_F(LaunchRouterTest, InstantWallpaperSetsThePictureAndAsksForANewSnapshot) {

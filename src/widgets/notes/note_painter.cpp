@@ -12,6 +12,7 @@
 #include "ui/drawing/gdi_scope.h"
 #include "ui/drawing/gdi_shapes.h"
 #include "ui/drawing/palette.h"
+#include "ui/util/hooks.h"
 #include "ui/util/text_util.h"
 
 BYTE gNoteHoverHint = 0;
@@ -81,7 +82,7 @@ void DrawThemeFace(HDC hdc, int w, int h, const StickyNoteRecord& note) {
         Fill(hdc, 0, 0, w, h, kBlack);
         break;
     case 102:
-        if (gStickyNotePaintHooks.drawMcButton) gStickyNotePaintHooks.drawMcButton(hdc, 0, 0, w, h);
+        pv::CallHook("drawMcButton", gStickyNotePaintHooks.drawMcButton, hdc, 0, 0, w, h);
         break;
     default:
         break;
@@ -91,8 +92,8 @@ void DrawThemeFace(HDC hdc, int w, int h, const StickyNoteRecord& note) {
 // The inner card's document path: the card list entry first, then innerCards.
 std::wstring InnerCardPath(const StickyNoteRecord& note) {
     if (note.cardsid != 0) {
-        if (note.cardsid < 1 || note.cardsid > 31 || !gStickyNotePaintHooks.cardDocumentPath) return {};
-        return gStickyNotePaintHooks.cardDocumentPath(note.cardsid);
+        if (note.cardsid < 1 || note.cardsid > 31) return {};
+        return pv::CallHook("cardDocumentPath", gStickyNotePaintHooks.cardDocumentPath, note.cardsid);
     }
     return note.innerCards;
 }

@@ -12,6 +12,7 @@
 #include "ui/dpi_scale.h"
 #include "ui/messages.h"
 #include "ui/util/easing.h"
+#include "ui/util/hooks.h"
 #include "ui/util/windows_version.h"
 #include "ui/windows/message_pump.h"
 #include "widgets/notes/note_file.h"
@@ -227,12 +228,13 @@ LRESULT OnTimer(HWND hwnd, StickyNoteRecord& note, UINT_PTR id) {
 LRESULT OnReload(HWND hwnd, StickyNoteRecord& note) {
     SetLayeredAlpha(hwnd, note.alpha);
     if (note.enable == 0) note.enable = 1;
-    if (gStickyNoteHooks.readInnerCardHeader) gStickyNoteHooks.readInnerCardHeader(StickyNoteSlotOf(hwnd));
+    pv::CallHook("readInnerCardHeader", gStickyNoteHooks.readInnerCardHeader, StickyNoteSlotOf(hwnd));
     return 0;
 }
 
 LRESULT OnUserAction(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (gStickyNoteHooks.mouse) return gStickyNoteHooks.mouse(hwnd, message, wParam, lParam, StickyNoteSlotOf(hwnd));
+    pv::ReportEmptyHook("mouse");
     if (message == WM_DROPFILES) DragFinish(reinterpret_cast<HDROP>(wParam));
     return 0;
 }

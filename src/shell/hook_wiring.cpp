@@ -1,0 +1,19 @@
+#include "shell/hook_wiring.h"
+
+#include "script/script_host.h"
+#include "script/script_hooks.h"
+#include "shell/launch_router.h"
+#include "shell/pages/tip_panel.h"
+#include "shell/title_bar.h"
+#include "ui/windows/list_pages.h"
+#include "widgets/notes/note_window.h"
+
+void WireHooks() {
+    ConnectLaunchRouter();
+    InstallScriptHost();
+    gMainTitleBarPainter = PaintMainTitleBar;
+    gStickyNoteHooks.showTip = [](HWND focus, const wchar_t* title, const wchar_t* text) {
+        ShowTipPanel(focus, title, text);
+    };
+    gScriptHostHooks.showTipPanel = ShowTipPanel;
+}

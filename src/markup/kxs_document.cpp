@@ -1,6 +1,7 @@
 #include "markup/kxs_document.h"
 
 #include <cwchar>
+#include <filesystem>
 #include <locale>
 
 #include "markup/kxs_grammar.h"
@@ -126,7 +127,8 @@ KxsObjectIterator<char> KxsFileDocument::end() const {
 KxsWideFileDocument::KxsWideFileDocument(const wchar_t* path) {
     // The facet must be in place before the first byte is read.
     stream_.imbue(std::locale(std::locale::classic(), new ByteWideningCodecvt));
-    if (path) stream_.open(path, std::ios_base::in);
+    // Through a path, so that the wide name opens the same file on every platform.
+    if (path) stream_.open(std::filesystem::path(path), std::ios_base::in);
 }
 
 bool KxsWideFileDocument::Parse() { return ParseOnce(stream_, section, objects, names, parseResult_); }

@@ -1,10 +1,9 @@
 #include "widgets/notes/note_file.h"
 
-#include <io.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
+#include <filesystem>
 
 #include "markup/kxs_document.h"
 #include "markup/kxs_escape.h"
@@ -50,14 +49,17 @@ std::wstring StickyNotesFilePath() { return std::wstring(gDataPaths.componentsDi
 
 std::string StickyNotesFilePathA() { return std::string(gDataPaths.componentsDirA) + kFileNameA; }
 
-bool StickyNotesFileExists() { return _access(StickyNotesFilePathA().c_str(), 0) == 0; }
+bool StickyNotesFileExists() {
+    std::error_code ec;
+    return std::filesystem::exists(StickyNotesFilePath(), ec);
+}
 
 int LoadStickyNote(int slot) {
     if (!IsStickyNoteSlot(slot)) return kNoteSlotFree;
     StickyNoteRecord& note = gStickyNotes[slot];
     const std::string path = StickyNotesFilePathA();
     note.fileRead = 1;
-    if (_access(path.c_str(), 0) != 0) return kNoteFileMissing;
+    if (!StickyNotesFileExists()) return kNoteFileMissing;
 
     KxsFileDocument doc(path.c_str());
     doc.section = std::to_string(slot);

@@ -8,7 +8,7 @@ WINE64=/usr/lib/wine/wine64
 PAVOLET_PACKAGES=(
   wine64 libgl1-mesa-dri g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix cmake ninja-build
   googletest duktape-dev xvfb xauth x11-utils xdotool imagemagick fonts-wqy-microhei
-  fonts-liberation python3 locales
+  fonts-liberation python3 locales clang libclang-rt-dev
 )
 
 log() { printf '[pavolet] %s\n' "$*" >&2; }
@@ -95,4 +95,15 @@ ensure_prefix() {
   # Without a window manager a managed window waits 2 s for one at every hide.
   wine_reg 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N
   touch "$marker"
+}
+
+# The native fuzz targets of the window-free readers (tests/fuzz), built into build/fuzz.
+PAVOLET_FUZZ_TARGETS=(kxs_document object_tree local_storage note_file launch_command)
+
+build_fuzz_targets() {
+  local dir=$PAVOLET_BUILD/fuzz
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$PAVOLET_ROOT/tests/fuzz" -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+  fi
+  cmake --build "$dir" -- --quiet
 }

@@ -1,0 +1,64 @@
+// The LocalStorage loader over any file bytes (byte-order mark, CR LF, broken
+// UTF-8, the kept-aside path). A file that loads must save and load again to the
+// same tree: what was read is what the next start finds.
+
+#include <cstdio>
+#include <cstring>
+
+#include "fuzz_input.h"
+#include "ui/util/file_writer.h"
+#include "markup/local_storage.h"
+#include "ui/util/data_paths.h"
+
+namespace {
+
+void RemoveKeptAside() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(fuzz::ScratchFolder(), ec))
+        if (entry.path().filename().string().find(".bad-") != std::string::npos)
+            std::filesystem::remove(entry.path(), ec);
+}
+
+// A member that held no value is written as "key()", which reads back as no
+// member at all; nothing stored is lost by that, so such members are left out
+// of the comparison.
+void DropEmptyMembers(ObjectTreeNode& node) {
+    auto& kids = node.children;
+    std::erase_if(kids, [](const auto& child) { return child->kind == ObjectTreeKind::Null; });
+    for (auto& child : kids) DropEmptyMembers(*child);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::wstring root = [] {
+        std::wstring folder = (fuzz::ScratchFolder() / "data").wstring();
+        std::filesystem::create_directories(folder);
+        std::wcsncpy(gDataPaths.dataRoot, folder.c_str(), 259);
+        return folder;
+    }();
+    (void)root;
+    fuzz::WriteWholeFile(std::filesystem::path(LocalStorage::FilePath()), fuzz::AsText(data, size));
+
+    LocalStorage storage;
+    if (storage.Load() && storage.root) {
+        storage.Save();
+        DropEmptyMembers(*storage.root);
+        const std::wstring loaded = storage.root->Serialize();
+        LocalStorage again;
+        const bool read = again.ReadFile() && again.root;
+        if (read) DropEmptyMembers(*again.root);
+        const std::wstring reloaded = read ? again.root->Serialize() : L"(unreadable)";
+        if (reloaded != loaded) {
+            const std::string a = pv::EncodeUtf8(loaded), b = pv::EncodeUtf8(reloaded);
+            std::fprintf(stderr, "\nloaded:\n");
+            std::fwrite(a.data(), 1, a.size(), stderr);
+            std::fprintf(stderr, "\nreloaded:\n");
+            std::fwrite(b.data(), 1, b.size(), stderr);
+            std::fprintf(stderr, "\n");
+            __builtin_trap();
+        }
+    }
+    RemoveKeptAside();
+    return 0;
+}

@@ -1,0 +1,29 @@
+// The sticky notes' record reader over any file bytes: the slots the program
+// reads at start-up, and one picked by the first byte.
+
+#include <cstring>
+
+#include "fuzz_input.h"
+#include "ui/util/data_paths.h"
+#include "widgets/notes/note_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    static const bool laidOut = [] {
+        std::filesystem::path folder = fuzz::ScratchFolder() / "Components";
+        std::filesystem::create_directories(folder);
+        std::wcsncpy(gDataPaths.componentsDir, folder.wstring().c_str(), 259);
+        std::strncpy(gDataPaths.componentsDirA, folder.string().c_str(), 259);
+        return true;
+    }();
+    (void)laidOut;
+    fuzz::WriteWholeFile(std::filesystem::path(StickyNotesFilePath()), fuzz::AsText(data + 1, size - 1));
+
+    gStickyNotes.assign(kStickyNoteTableSize, StickyNoteRecord{});
+    for (int slot : {1, 10, 31, 1 + data[0] % kLastStickyNoteSlot}) {
+        LoadStickyNote(slot);
+        const StickyNoteRecord& n = gStickyNotes[slot];
+        if (n.alpha < 0 || n.alpha > 255 || !(n.iScale >= 0.0 && n.iScale <= kMaxNoteTextScale)) __builtin_trap();
+    }
+    return 0;
+}

@@ -5,6 +5,6 @@
 // The blurred, screen-sized wallpaper snapshot that menus and widgets copy.
 extern HDC gBackdropDc;
 
-// Replaces gBackdropDc with the desktop painted and blurred, made compatible with
-// the window's DC.
+// Fills gBackdropDc (a screen-sized 32-bit DIB section, kept while the screen size
+// stays) with the desktop painted and blurred.
 void CaptureBackdropSnapshot(HWND window);

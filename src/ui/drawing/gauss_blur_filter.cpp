@@ -5,10 +5,12 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -817,22 +819,72 @@ void BlurBand(PassKernel& kernel, BandRows& work, const std::uint8_t* source, st
     }
 }
 
-// One thread per band but the first, which the calling thread takes.
-class ThreadPerBand : public IBandThreads {
+// Worker threads kept from the first blur on: starting a thread costs more under some
+// systems than blurring a small picture. The calling thread takes bands too, so the
+// work gets done even when no worker can be started. Waiting workers cost nothing.
+class WorkerPool : public IBandThreads {
 public:
     void RunAll(int count, const std::function<void(int band)>& job) override {
-        std::vector<std::thread> threads;
-        threads.reserve(count > 1 ? count - 1 : 0);
-        for (int band = 1; band < count; ++band) {
-            try {
-                threads.emplace_back(job, band);
-            } catch (const std::system_error&) {
-                job(band);  // no thread to be had: this band runs here
-            }
+        if (count <= 0) return;
+        if (count == 1) {
+            job(0);
+            return;
         }
-        if (count > 0) job(0);
-        for (auto& thread : threads) thread.join();
+        std::lock_guard<std::mutex> oneRun(runMutex_);
+        Grow(count - 1);
+        std::unique_lock<std::mutex> lock(mutex_);
+        job_ = &job;
+        count_ = count;
+        next_ = 0;
+        pending_ = count;
+        ++generation_;
+        wake_.notify_all();
+        TakeBands(lock);
+        finished_.wait(lock, [&] { return pending_ == 0; });
+        job_ = nullptr;
     }
+
+private:
+    void Grow(int wanted) {
+        while (static_cast<int>(workers_) < std::min(wanted, kMaxWorkers)) {
+            try {
+                std::thread([this] { Work(); }).detach();
+            } catch (const std::system_error&) {
+                return;  // the calling thread does the rest
+            }
+            ++workers_;
+        }
+    }
+
+    void TakeBands(std::unique_lock<std::mutex>& lock) {
+        while (next_ < count_) {
+            const int band = next_++;
+            const auto* job = job_;
+            lock.unlock();
+            (*job)(band);
+            lock.lock();
+            if (--pending_ == 0) finished_.notify_all();
+        }
+    }
+
+    void Work() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        unsigned seen = generation_;
+        for (;;) {
+            wake_.wait(lock, [&] { return generation_ != seen; });
+            seen = generation_;
+            TakeBands(lock);
+        }
+    }
+
+    static constexpr int kMaxWorkers = 63;
+    std::mutex runMutex_;  // one RunAll at a time
+    std::mutex mutex_;
+    std::condition_variable wake_, finished_;
+    const std::function<void(int)>* job_ = nullptr;
+    int count_ = 0, next_ = 0, pending_ = 0;
+    unsigned generation_ = 0;
+    unsigned workers_ = 0;
 };
 
 }  // namespace
@@ -852,8 +904,9 @@ void GaussBlurWorker(const GaussBlurBand& band) {
 }
 
 IBandThreads& StandardBandThreads() {
-    static ThreadPerBand threads;
-    return threads;
+    // Never destroyed: its detached workers may still be waiting when the process ends.
+    static WorkerPool* const threads = new WorkerPool;
+    return *threads;
 }
 
 CGaussBlurFilter<double>::~CGaussBlurFilter() { std::free(kernel); }

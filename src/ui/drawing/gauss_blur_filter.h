@@ -69,7 +69,8 @@ public:
     virtual void RunAll(int count, const std::function<void(int band)>& job) = 0;
 };
 
-// One thread per band (the calling thread takes the first), joined before RunAll returns.
+// Worker threads kept for the run, with the calling thread taking bands too; RunAll returns
+// when every band has finished.
 IBandThreads& StandardBandThreads();
 
 // The widest vector instructions the passes use: the best the processor has, unless

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <ostream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ui/drawing/gauss_blur_reference.h"
@@ -298,6 +300,31 @@ TEST(GaussBlurFilter, SplitsRowsIntoAtMostOneBandPerRow) {
         EXPECT_EQ(threads.bands, c.bands);
         EXPECT_EQ(FirstDifference(out, expected), "");
     }
+}
+
+// The kept workers run every band once per call, on other threads than the caller's,
+// also when two threads blur at the same time.
+TEST(StandardBandThreads, RunsEveryBandOnceAndReturnsWhenAllHaveFinished) {
+    auto& pool = Kestrix::Panel::StandardBandThreads();
+    const auto runs = [&pool](int rounds, bool& right, bool& elsewhere) {
+        const std::thread::id caller = std::this_thread::get_id();
+        for (int round = 0; round < rounds; ++round) {
+            const int count = 1 + round % 8;
+            std::vector<std::atomic<int>> seen(count);
+            pool.RunAll(count, [&](int band) {
+                if (std::this_thread::get_id() != caller) elsewhere = true;
+                seen[band].fetch_add(1);
+            });
+            for (auto& times : seen) right = right && times.load() == 1;
+        }
+    };
+    bool rightHere = true, rightThere = true, elsewhereHere = false, elsewhereThere = false;
+    std::thread other([&] { runs(200, rightThere, elsewhereThere); });
+    runs(200, rightHere, elsewhereHere);
+    other.join();
+    EXPECT_TRUE(rightHere);
+    EXPECT_TRUE(rightThere);
+    EXPECT_TRUE(elsewhereHere || elsewhereThere);
 }
 
 TEST(GaussBlurFilter, BlursInPlaceAsIntoAnotherBuffer) {

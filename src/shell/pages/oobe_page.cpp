@@ -2,19 +2,24 @@
 
 #include <d2d1.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "shell/main_window.h"
 #include "shell/mouse_dispatch.h"
+#include "shell/pages/oobe_blobs.h"
 #include "shell/pages/oobe_pulse.h"
 #include "shell/shell_open.h"
 #include "shell/web_hosts.h"
 #include "ui/controls/click_model.h"
 #include "ui/dpi_scale.h"
-#include "ui/drawing/blur.h"
+#include "ui/drawing/bilinear_stretch.h"
+#include "ui/drawing/captured_layer.h"
 #include "ui/drawing/d2d_shapes.h"
 #include "ui/drawing/d2d_targets.h"
 #include "ui/drawing/d2d_text.h"
+#include "ui/drawing/gauss_blur_filter.h"
 #include "ui/drawing/gdi_buttons.h"
 #include "ui/drawing/gdi_scope.h"
 #include "ui/drawing/gdi_shapes.h"
@@ -63,42 +68,6 @@ ClientSize ClientOf(HWND window) {
     RECT client{};
     GetClientRect(window, &client);
     return {client.right - client.left, client.bottom - client.top};
-}
-
-// A RoundRect with a 2-pixel pen and a brush of one colour.
-void DrawBlob(HDC dc, int x, int y, int side, int ellipse, COLORREF colour) {
-    pv::GdiPen pen(CreatePen(PS_SOLID, 2, colour));
-    pv::GdiBrush brush(CreateSolidBrush(colour));
-    pv::SelectedObject usePen(dc, pen.Get());
-    pv::SelectedObject useBrush(dc, brush.Get());
-    RoundRect(dc, x, y, x + side, y + side, ellipse, ellipse);
-}
-
-void FillSquare(HDC dc, int x, int y, int side, COLORREF colour) {
-    pv::GdiBrush brush(CreateSolidBrush(colour));
-    RECT area{x, y, x + side, y + side};
-    FillRect(dc, &area, brush.Get());
-}
-
-void PaintBlobs(HWND window, HDC dc, int p) {
-    DrawBlob(dc, S(600 - p), S(100 - p), S(p + 80), S(100), 0xF5D096);
-    DrawBlob(dc, S(500 - p), 0, S(p + 210), S(100), 0xFDC3A7);
-    DrawBlob(dc, S(800), S(360 - p), S(p + 190), S(190), 0xFBC2A5);
-    DrawBlob(dc, S(200 - p), S(270), S(p + 200), S(100), 0xFBC2A5);
-    FillSquare(dc, S(300), S(310 - p), S(p + 300), 0xD87F9E);
-    const POINT cursor = CursorInClient(window);
-    DrawBlob(dc, cursor.x - 65, cursor.y - 65, S(130), S(190), 0xFFFFFF);
-}
-
-// Shrinks the whole page 16 times, blurs it and stretches it back.
-void BlurWholePage(HDC dc, ClientSize size) {
-    HBITMAP blurred = BlurAreaToBitmapSigma(dc, 0, 0, size.w, size.h, 16, true, true, 6 * gDpiScale);
-    if (!blurred) return;
-    pv::MemoryDc source(dc);
-    pv::SelectedObject use(source.Get(), blurred);
-    SetStretchBltMode(dc, HALFTONE);
-    SetBrushOrgEx(dc, 0, 0, nullptr);
-    StretchBlt(dc, 0, 0, size.w, size.h, source.Get(), 0, 0, size.w / 16, size.h / 16, SRCCOPY);
 }
 
 // The panel goes onto a layer of its own and is blended on, so the blurred page around
@@ -167,21 +136,132 @@ struct LinkCard {
     std::wstring address;
 };
 
+// The page drawn fast: the welcome panel, tabs, button, close mark and outline are
+// captured once as a layer (again when the tab, the size, the scale or the palette
+// changes), and each frame computes only the blurred background at the shrunk size,
+// stretches it over the pixels the layer lets through and puts the layer over them.
+// The pixels the layer hides keep their values from one frame to the next.
+class OobeFrame {
+public:
+    bool Prepare(HWND window, HDC dc, ClientSize size) {
+        const Key key{gOobeTab, size.w, size.h, gDpiScale, pv::PaletteText()};
+        if (page_ && key == key_) return true;
+        key_ = key;
+        page_.reset();
+        auto page = std::make_unique<pv::MemoryCanvas>(dc, size.w, size.h, pv::MemoryCanvas::Kind::kDib32);
+        pv::MemoryCanvas black(dc, size.w, size.h, pv::MemoryCanvas::Kind::kDib32);
+        pv::MemoryCanvas white(dc, size.w, size.h, pv::MemoryCanvas::Kind::kDib32);
+        if (!page->Ok() || !black.Ok() || !white.Ok() || !CaptureVeil(dc)) return false;
+        FillClientRect(window, black.Dc(), 0x000000);
+        FillClientRect(window, white.Dc(), 0xFFFFFF);
+        PaintOobeForeground(window, black.Dc());
+        PaintOobeForeground(window, white.Dc());
+        GdiFlush();
+        layer_.Capture(black.Pixels(), white.Pixels(), size.w, size.h);
+        std::copy(layer_.OverBlack(), layer_.OverBlack() + std::size_t(size.w) * size.h, page->Pixels());
+        small_ = {size.w / pv::kOobeShrink, size.h / pv::kOobeShrink};
+        smallPixels_.assign(std::size_t(small_.w) * small_.h, 0);
+        stretch_ = std::make_unique<pv::BilinearStretch>(small_.w, small_.h, size.w, size.h);
+        blur_.Init(6 * gDpiScale);
+        page_ = std::move(page);
+        return true;
+    }
+
+    void Draw(int pulse, POINT cursor) {
+        const int w = key_.w, h = key_.h;
+        std::uint32_t* pixels = page_->Pixels();
+        const auto blobs = pv::OobeBlobs(pulse, cursor.x, cursor.y, gDpiScale);
+        if (small_.w > 0 && small_.h > 0) {
+            pv::SampleOobeBackground(blobs, small_.w, small_.h, smallPixels_.data());
+            auto* bytes = reinterpret_cast<std::uint8_t*>(smallPixels_.data());
+            blur_.Filter(bytes, bytes, small_.w, small_.h, 32);
+        }
+        // Rows whose see-through columns match are stretched together.
+        for (int y = 0; y < h;) {
+            const int begin = layer_.OpaqueBegin(y), end = layer_.OpaqueEnd(y);
+            int last = y + 1;
+            while (last < h && layer_.OpaqueBegin(last) == begin && layer_.OpaqueEnd(last) == end) ++last;
+            const int spans[2][2] = {{0, begin == end ? w : begin}, {begin == end ? w : end, w}};
+            for (const auto& span : spans) {
+                if (span[0] >= span[1]) continue;
+                Background(pixels, y, last, span[0], span[1]);
+                for (int row = y; row < last; ++row)
+                    layer_.ComposeOver(pixels + std::size_t(row) * w, row, span[0], span[1], veil_);
+            }
+            y = last;
+        }
+    }
+
+    HDC Dc() const { return page_->Dc(); }
+
+private:
+    struct Key {
+        int tab, w, h;
+        double scale;
+        COLORREF text;
+        bool operator==(const Key&) const = default;
+    };
+
+    // The blurred background over rows first..end - 1, columns left..right - 1; the plain
+    // fill where the page is too small to shrink.
+    void Background(std::uint32_t* pixels, int first, int end, int left, int right) {
+        const int w = key_.w;
+        if (small_.w > 0 && small_.h > 0) {
+            stretch_->Rows(smallPixels_.data(), small_.w, pixels, w, first, end, left, right);
+            return;
+        }
+        const std::uint32_t fill = GetRValue(pv::kOobeFill) << 16 | GetGValue(pv::kOobeFill) << 8 | GetBValue(pv::kOobeFill);
+        for (int y = first; y < end; ++y)
+            std::fill(pixels + std::size_t(y) * w + left, pixels + std::size_t(y) * w + right, fill);
+    }
+
+    // The veil over every level of each channel, as the system blends it.
+    bool CaptureVeil(HDC dc) {
+        pv::MemoryCanvas ramp(dc, 256, 1, pv::MemoryCanvas::Kind::kDib32);
+        if (!ramp.Ok()) return false;
+        for (std::uint32_t v = 0; v < 256; ++v) ramp.Pixels()[v] = v | v << 8 | v << 16;
+        FillRectAlpha(ramp.Dc(), 0, 0, 256, 1, 100, 0xAEAEAE);
+        GdiFlush();
+        for (int c = 0; c < 3; ++c)
+            for (int v = 0; v < 256; ++v) veil_[c][v] = static_cast<std::uint8_t>(ramp.Pixels()[v] >> (8 * c));
+        return true;
+    }
+
+    Key key_{};
+    std::unique_ptr<pv::MemoryCanvas> page_;
+    pv::CapturedLayer layer_;
+    pv::CapturedLayer::Curve veil_{};
+    ClientSize small_{};
+    std::vector<std::uint32_t> smallPixels_;
+    std::unique_ptr<pv::BilinearStretch> stretch_;
+    Kestrix::Panel::CGaussBlurFilter<double> blur_;
+};
+
+OobeFrame gFrame;
+
 }  // namespace
 
-void PaintOobePage(HWND window, HDC dc) {
+void PaintOobeForeground(HWND window, HDC dc) {
     const ClientSize size = ClientOf(window);
-    pv::StepOobePulse(gOobePulse, gOobePulseFalling);
-    FillClientRect(window, dc, 0xF6F0F0);
-    PaintBlobs(window, dc, gOobePulse);
-    BlurWholePage(dc, size);
-    FillRectAlpha(dc, 0, 0, size.w, size.h, 100, 0xAEAEAE);
     PaintWelcomePanel(window, dc, size);
     if (gOobeTab == 1) PaintAgreementTab(dc, size);
     if (gOobeTab == 2) PaintChangeLogTab(dc, size);
     DrawFilledButton(dc, size.w - S(280), size.h - S(120), S(200), S(40), kCardFace, L"开始使用", S(18), kInk);
     DrawCrossMark(dc, size.w - 40, 0, 40, 40, 12, pv::PaletteText());
     DrawRectOutline(dc, 0, 0, size.w, size.h, 1, kInk);
+}
+
+void DrawOobeFrame(HWND window, HDC dc, int pulse, POINT cursor) {
+    const ClientSize size = ClientOf(window);
+    if (size.w <= 0 || size.h <= 0) return;
+    if (!gFrame.Prepare(window, dc, size)) return;
+    gFrame.Draw(pulse, cursor);
+    BitBlt(dc, 0, 0, size.w, size.h, gFrame.Dc(), 0, 0, SRCCOPY);
+}
+
+void PaintOobePage(HWND window, HDC dc) {
+    pv::StepOobePulse(gOobePulse, gOobePulseFalling);
+    DrawOobeFrame(window, dc, gOobePulse, CursorInClient(window));
 }
 
 void PaintOobeWelcome(HWND window, ID2D1RenderTarget* target) {

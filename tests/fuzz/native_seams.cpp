@@ -13,7 +13,7 @@
 #include "ui/util/file_writer.h"
 #include "ui/util/codepage.h"
 #include "ui/util/data_paths.h"
-#include "widgets/notes/note_notice.h"
+#include "widgets/slots/widget_notice.h"
 
 namespace fs = std::filesystem;
 
@@ -98,4 +98,4 @@ wchar_t* Cp936ToNewWide(std::string text) {
     return out;
 }
 
-void ShowStickyNoteNotice(int, int, const wchar_t*) {}
+void ShowWidgetNotice(int, int, const wchar_t*) {}

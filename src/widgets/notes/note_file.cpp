@@ -3,23 +3,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
-#include <filesystem>
 
 #include "markup/kxs_document.h"
 #include "markup/kxs_escape.h"
-#include "markup/kxs_text.h"
 #include "ui/util/data_paths.h"
-#include "ui/util/file_writer.h"
-#include "widgets/notes/note_notice.h"
+#include "widgets/slots/slot_file.h"
 
 namespace {
 
 constexpr wchar_t kFileName[] = L"\\Pavolet_StickyNotes.kxs";
 constexpr char kFileNameA[] = "\\Pavolet_StickyNotes.kxs";
-
-// Section "1" also matches the header "10" when "1" is missing; its object is then
-// stored as "0Object", so asking for "Object" by name keeps slot 10's data out of slot 1.
-const std::string kObjectName = "Object";
 
 constexpr unsigned kTextEscapes = pv::kKxsEscapeLineFeed | pv::kKxsEscapeQuote | pv::kKxsEscapeBlank | pv::kKxsEscapeHash;
 constexpr unsigned kHoverEscapes = pv::kKxsEscapeQuote | pv::kKxsEscapeBlank | pv::kKxsEscapeHash;
@@ -32,15 +25,6 @@ constexpr unsigned kHoverUnescapes = pv::kKxsEscapeParens | pv::kKxsEscapeBlank 
 constexpr unsigned kLaunchUnescapes = pv::kKxsEscapeHash | pv::kKxsEscapeParens | pv::kKxsEscapeBlank;
 constexpr unsigned kPathUnescapes = pv::kKxsEscapeBlank | pv::kKxsEscapeHash;
 
-std::wstring ReadText(KxsFileDocument& doc, const char* key) {
-    wchar_t* text = GetKxsTextInObject(doc, key, kObjectName);
-    std::wstring out = text ? text : L"";
-    delete[] text;
-    return out;
-}
-
-void ReadInt(KxsFileDocument& doc, const char* key, int& field) { doc.Get<int>(key, field, kObjectName); }
-
 std::wstring Decimal(long long value) { return std::to_wstring(value); }
 
 }  // namespace
@@ -49,10 +33,7 @@ std::wstring StickyNotesFilePath() { return std::wstring(gDataPaths.componentsDi
 
 std::string StickyNotesFilePathA() { return std::string(gDataPaths.componentsDirA) + kFileNameA; }
 
-bool StickyNotesFileExists() {
-    std::error_code ec;
-    return std::filesystem::exists(StickyNotesFilePath(), ec);
-}
+bool StickyNotesFileExists() { return pv::WidgetFileExists(StickyNotesFilePath()); }
 
 int LoadStickyNote(int slot) {
     if (!IsStickyNoteSlot(slot)) return kNoteSlotFree;
@@ -61,42 +42,38 @@ int LoadStickyNote(int slot) {
     note.fileRead = 1;
     if (!StickyNotesFileExists()) return kNoteFileMissing;
 
-    KxsFileDocument doc(path.c_str());
-    doc.section = std::to_string(slot);
+    pv::SlotReader doc(path, slot);
     int enable = 0;
-    ReadInt(doc, "enable", enable);
+    doc.Int("enable", enable);
     if (enable == 0) return kNoteSlotFree;
     note.enable = enable;
-    ReadInt(doc, "x", note.x);
-    ReadInt(doc, "y", note.y);
-    ReadInt(doc, "cx", note.cx);
-    ReadInt(doc, "cy", note.cy);
-    ReadInt(doc, "theme", note.theme);
-    ReadInt(doc, "alpha", note.alpha);
+    doc.Int("x", note.x);
+    doc.Int("y", note.y);
+    doc.Int("cx", note.cx);
+    doc.Int("cy", note.cy);
+    doc.Int("theme", note.theme);
+    doc.Int("alpha", note.alpha);
     int coltxt = static_cast<int>(note.coltxt);
-    ReadInt(doc, "coltxt", coltxt);
+    doc.Int("coltxt", coltxt);
     note.coltxt = static_cast<std::uint32_t>(coltxt);
-    ReadInt(doc, "cardsid", note.cardsid);
-    doc.Get<double>("iScale", note.iScale, kObjectName);
+    doc.Int("cardsid", note.cardsid);
+    doc.Double("iScale", note.iScale);
     // The text size grows with the scale; a hand-edited value must not make it absurd.
     if (!(note.iScale >= 0.0)) note.iScale = 0.0;
     note.iScale = std::min(note.iScale, kMaxNoteTextScale);
     note.alpha = std::clamp(note.alpha, 0, 255);
 
-    note.txt = pv::UnescapeKxsText(ReadText(doc, "txt"), kTextUnescapes);
-    note.hover = pv::UnescapeKxsText(ReadText(doc, "hover"), kHoverUnescapes);
-    note.launch = pv::UnescapeKxsText(ReadText(doc, "launch"), kLaunchUnescapes);
-    note.innerCards = pv::UnescapeKxsText(ReadText(doc, "innerCards"), kPathUnescapes);
-    note.QuickLaunchCards = pv::UnescapeKxsText(ReadText(doc, "QuickLaunchCards"), kPathUnescapes);
-    note.StatusDescription = pv::UnescapeKxsText(ReadText(doc, "StatusDescription"), kPathUnescapes);
-    ParsePathPoints(note, doc);
+    note.txt = pv::UnescapeKxsText(doc.Text("txt"), kTextUnescapes);
+    note.hover = pv::UnescapeKxsText(doc.Text("hover"), kHoverUnescapes);
+    note.launch = pv::UnescapeKxsText(doc.Text("launch"), kLaunchUnescapes);
+    note.innerCards = pv::UnescapeKxsText(doc.Text("innerCards"), kPathUnescapes);
+    note.QuickLaunchCards = pv::UnescapeKxsText(doc.Text("QuickLaunchCards"), kPathUnescapes);
+    note.StatusDescription = pv::UnescapeKxsText(doc.Text("StatusDescription"), kPathUnescapes);
+    ParsePathPoints(note, doc.Document());
     return kNoteSlotInUse;
 }
 
-void ReadUnreadStickyNotes() {
-    for (int slot = kFirstStickyNoteSlot; slot <= kLastStickyNoteSlot; ++slot)
-        if (!gStickyNotes[slot].fileRead) LoadStickyNote(slot);
-}
+void ReadUnreadStickyNotes() { pv::ReadUnreadSlots(gStickyNotes, LoadStickyNote); }
 
 std::wstring SerializePathPoints(const StickyNoteRecord& note) {
     if (note.PathPt.size() < 3) return L"NULL";
@@ -106,7 +83,7 @@ std::wstring SerializePathPoints(const StickyNoteRecord& note) {
 }
 
 void ParsePathPoints(StickyNoteRecord& note, KxsFileDocument& doc) {
-    const std::wstring text = ReadText(doc, "PathPt");
+    const std::wstring text = pv::SlotReader::TextOf(doc, "PathPt");
     if (text == L"NULL") return;
     note.PathPt.clear();
     KxsStringDocument points(text.c_str());
@@ -129,25 +106,23 @@ std::wstring FormatStickyNotesText() {
     for (int slot = kFirstStickyNoteSlot; slot <= kLastStickyNoteSlot; ++slot) {
         const StickyNoteRecord& n = gStickyNotes[slot];
         const std::wstring hover = n.hover.empty() ? L"NULL" : n.hover;
-        out += L"##" + Decimal(slot) + L"\nObject{";
-        out += L"x(" + Decimal(n.x) + L"),y(" + Decimal(n.y) + L"),cx(" + Decimal(n.cx) + L"),cy(" + Decimal(n.cy) + L"),";
-        out += L"txt(\"" + pv::EscapeKxsText(n.txt, kTextEscapes) + L"\"),";
-        out += L"hover(\"" + pv::EscapeKxsText(hover, kHoverEscapes) + L"\"),";
-        out += L"launch(\"" + pv::EscapeKxsText(n.launch, kLaunchEscapes) + L"\"),";
-        out += L"theme(" + Decimal(n.theme) + L"),alpha(" + Decimal(n.alpha) + L"),coltxt(" +
+        std::wstring f = L"x(" + Decimal(n.x) + L"),y(" + Decimal(n.y) + L"),cx(" + Decimal(n.cx) + L"),cy(" + Decimal(n.cy) + L"),";
+        f += L"txt(\"" + pv::EscapeKxsText(n.txt, kTextEscapes) + L"\"),";
+        f += L"hover(\"" + pv::EscapeKxsText(hover, kHoverEscapes) + L"\"),";
+        f += L"launch(\"" + pv::EscapeKxsText(n.launch, kLaunchEscapes) + L"\"),";
+        f += L"theme(" + Decimal(n.theme) + L"),alpha(" + Decimal(n.alpha) + L"),coltxt(" +
                Decimal(static_cast<int>(n.coltxt)) + L"),cardsid(" + Decimal(n.cardsid) + L"),";
-        out += L"innerCards(\"" + pv::EscapeKxsText(n.innerCards, kPathEscapes) + L"\"),";
-        out += L"QuickLaunchCards(\"" + pv::EscapeKxsText(n.QuickLaunchCards, kPathEscapes) + L"\"),";
-        out += L"StatusDescription(\"" + pv::EscapeKxsText(n.StatusDescription, kPathEscapes) + L"\"),";
-        out += L"PathPt(\"" + SerializePathPoints(n) + L"\"),";
-        out += L"iScale(" + std::to_wstring(n.iScale) + L"),enable(" + Decimal(n.enable) + L")}\n###\n";
+        f += L"innerCards(\"" + pv::EscapeKxsText(n.innerCards, kPathEscapes) + L"\"),";
+        f += L"QuickLaunchCards(\"" + pv::EscapeKxsText(n.QuickLaunchCards, kPathEscapes) + L"\"),";
+        f += L"StatusDescription(\"" + pv::EscapeKxsText(n.StatusDescription, kPathEscapes) + L"\"),";
+        f += L"PathPt(\"" + SerializePathPoints(n) + L"\"),";
+        f += L"iScale(" + std::to_wstring(n.iScale) + L"),enable(" + Decimal(n.enable) + L")";
+        out += pv::SlotSection(slot, f);
     }
     return out;
 }
 
 bool SaveStickyNotes() {
     ReadUnreadStickyNotes();
-    if (pv::WriteFileReplacing(StickyNotesFilePath(), pv::EncodeCp936Crlf(FormatStickyNotesText()))) return true;
-    ShowStickyNoteNotice(200, 200, kNoteSaveFailedText);
-    return false;
+    return pv::WriteSlotFile(StickyNotesFilePath(), FormatStickyNotesText());
 }

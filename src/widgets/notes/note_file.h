@@ -6,12 +6,11 @@
 #include <string>
 
 #include "widgets/notes/note_record.h"
+#include "widgets/slots/slot_file.h"
 
-class KxsFileDocument;
-
-inline constexpr int kNoteSlotInUse = 0;
-inline constexpr int kNoteSlotFree = -1;
-inline constexpr int kNoteFileMissing = -2;
+inline constexpr int kNoteSlotInUse = pv::kSlotInUse;
+inline constexpr int kNoteSlotFree = pv::kSlotFree;
+inline constexpr int kNoteFileMissing = pv::kSlotFileMissing;
 
 std::wstring StickyNotesFilePath();
 std::string StickyNotesFilePathA();  // code page 936, for the narrow reader

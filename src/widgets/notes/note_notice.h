@@ -1,9 +1,10 @@
 #pragma once
 
-// The notices of the sticky notes, shown in the program's message pop-up.
+// The notices of the sticky notes: the widgets' shared ones.
 
-inline constexpr wchar_t kNoteSaveFailedText[] = L"缓存失败啦,检查权限和空间是否足够哦qwq";
-inline constexpr wchar_t kNoteLimitText[] = L"到达创建上限了哦!";
+#include "widgets/slots/widget_notice.h"
 
-// A message pop-up without owner at the screen point (x, y).
-void ShowStickyNoteNotice(int x, int y, const wchar_t* text);
+inline constexpr auto& kNoteSaveFailedText = kWidgetSaveFailedText;
+inline constexpr auto& kNoteLimitText = kWidgetLimitText;
+
+inline void ShowStickyNoteNotice(int x, int y, const wchar_t* text) { ShowWidgetNotice(x, y, text); }

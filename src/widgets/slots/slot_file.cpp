@@ -1,0 +1,49 @@
+#include "widgets/slots/slot_file.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "ui/util/file_writer.h"
+#include "markup/kxs_text.h"
+#include "widgets/slots/widget_notice.h"
+
+namespace pv {
+
+namespace {
+
+const std::string kObjectName = "Object";
+
+}  // namespace
+
+bool WidgetFileExists(const std::wstring& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+SlotReader::SlotReader(const std::string& path, int slot) : doc_(path.c_str()) { doc_.section = std::to_string(slot); }
+
+void SlotReader::Int(const char* key, int& field) { doc_.Get<int>(key, field, kObjectName); }
+
+void SlotReader::Double(const char* key, double& field) { doc_.Get<double>(key, field, kObjectName); }
+
+std::wstring SlotReader::TextOf(KxsFileDocument& doc, const char* key) {
+    wchar_t* text = GetKxsTextInObject(doc, key, kObjectName);
+    std::wstring out = text ? text : L"";
+    delete[] text;
+    return out;
+}
+
+std::wstring SlotSection(int slot, std::wstring_view fields) {
+    std::wstring out = L"##" + std::to_wstring(slot) + L"\nObject{";
+    out += fields;
+    out += L"}\n###\n";
+    return out;
+}
+
+bool WriteSlotFile(const std::wstring& path, const std::wstring& text) {
+    if (WriteFileReplacing(path, EncodeCp936Crlf(text))) return true;
+    ShowWidgetNotice(200, 200, kWidgetSaveFailedText);
+    return false;
+}
+
+}  // namespace pv

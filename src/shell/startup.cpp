@@ -29,6 +29,7 @@
 #include "ui/windows/page_transitions.h"
 #include "ui/windows/window_animations.h"
 #include "ui/windows/window_class.h"
+#include "widgets/calendars/calendar_record.h"
 
 wchar_t gWindowTitle[100] = L"Pavolet";
 wchar_t gWindowClass[100] = L"PAVOLET";
@@ -150,6 +151,7 @@ int InitInstance(HINSTANCE instance, int showCommand) {
     CreateSettingsFileIfMissing();
     LoadThemeColours();
     UpdateThemePalette();
+    ResetCalendarTable();
     SetDpiScaleFromDesktop();
     WriteIconFontFile();
     RegisterMainWindowPages();

@@ -16,6 +16,8 @@
 #include "ui/util/text_util.h"
 #include "ui/windows/message_popup.h"
 #include "ui/windows/page_transitions.h"
+#include "widgets/calendars/calendar_file.h"
+#include "widgets/calendars/calendar_window.h"
 #include "widgets/notes/note_file.h"
 #include "widgets/notes/note_window.h"
 
@@ -72,5 +74,7 @@ void LoadSettingsAndRestore() {
     }
     if (Exists(d.componentsDir) && Exists(StickyNotesFilePath().c_str()))
         for (int slot = kFirstStickyNoteSlot; slot <= kLastStickyNoteSlot; ++slot) CreateStickyNoteWindow(slot, 0);
+    if (Exists(d.componentsDir) && CalendarsFileExists())
+        for (int slot = pv::kFirstWidgetSlot; slot <= pv::kLastWidgetSlot; ++slot) CreateCalendarWindow(slot, 0);
     LoadLocalStorage();
 }

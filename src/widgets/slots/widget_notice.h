@@ -8,3 +8,4 @@ inline constexpr wchar_t kWidgetCreatedTitle[] = L"组件已创建";
 
 // A message pop-up without owner at the screen point (x, y).
 void ShowWidgetNotice(int x, int y, const wchar_t* text);
+

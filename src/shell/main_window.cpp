@@ -127,10 +127,12 @@ LRESULT OnRButtonUp(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT OnExitSizeMove(HWND hwnd) {
-    RECT client{};
-    GetClientRect(hwnd, &client);
-    gMainRestoreWidth = client.right - client.left;
-    gMainRestoreHeight = client.bottom - client.top;
+    // The show steps size the whole window, so the whole window's size is what is kept:
+    // the client size would lose the frame's rows at every round through the tray.
+    RECT window{};
+    GetWindowRect(hwnd, &window);
+    gMainRestoreWidth = window.right - window.left;
+    gMainRestoreHeight = window.bottom - window.top;
     gPaintEnabled = 1;
     gCardsRelayout = 1;
     gNavBarCacheValid = 0;

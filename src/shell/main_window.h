@@ -9,7 +9,7 @@
 // The main window and the globals it keeps for every subsystem.
 extern int gPaintEnabled;        // 0 while the window is resized on the "Init" page
 extern int gMainShown;           // 0 after hiding at start-up or rolling up to the tray
-extern int gMainRestoreWidth;    // size the window gets when shown again
+extern int gMainRestoreWidth;    // window size (frame included) it gets when shown again
 extern int gMainRestoreHeight;
 extern BYTE gDesktopIconsVisible;
 extern int gCardsRelayout;       // the card list re-lays its cards out at its next paint

@@ -20,6 +20,7 @@ protected:
     void TearDown() override {
         KillAllPavolet();
         shell.Stop();
+        SetLogPixels(96);
     }
     HWND Start(const std::string& settings) {
         WriteBytes(SettingsPath(), settings);
@@ -58,7 +59,7 @@ TEST_F(MainWindowTest, ExitMessageEndsTheProcessOnlyWithLParamOne) {
 TEST_F(MainWindowTest, ShowMessageBringsTheWindowBackAtItsRememberedSize) {
     HWND main = Start(SettingsText(1017));
     ASSERT_TRUE(WaitFor([&] { return FadedIn(main); }));
-    // A finished resize is remembered as the client size.
+    // A finished resize is remembered as the window's size, frame included.
     SetWindowPos(main, nullptr, 0, 0, 1200, 800, SWP_NOMOVE | SWP_NOZORDER);
     SendMessageW(main, WM_EXITSIZEMOVE, 0, 0);
     SetWindowPos(main, nullptr, 0, 0, 1000, 750, SWP_NOMOVE | SWP_NOZORDER);
@@ -67,7 +68,46 @@ TEST_F(MainWindowTest, ShowMessageBringsTheWindowBackAtItsRememberedSize) {
     ASSERT_TRUE(WaitFor([&] { return FadedIn(main); }));
     WindowInfo w = Describe(main);
     EXPECT_EQ(w.rect.right - w.rect.left, 1200);
-    EXPECT_EQ(w.rect.bottom - w.rect.top, 799);
+    EXPECT_EQ(w.rect.bottom - w.rect.top, 800);
+}
+
+// Rounds of a drag by the title strip, the close box and a tray click, as a user does them.
+TEST_F(MainWindowTest, RoundsThroughTheTrayKeepTheSizeAtEveryDpi) {
+    struct Case { int logPixels, width, height; };
+    // 1150 x 660 scaled; at 96 DPI the minimum tracking height gives 720.
+    for (const Case c : {Case{96, 1150, 720}, Case{120, 1437, 825}, Case{144, 1725, 990}}) {
+        SCOPED_TRACE(c.logPixels);
+        SetLogPixels(c.logPixels);
+        Program dpiProgram;
+        WriteBytes(SettingsPath(), SettingsText(1017));
+        ASSERT_TRUE(dpiProgram.Start());
+        HWND main = dpiProgram.WaitForMainWindow();
+        SetLogPixels(96);
+        ASSERT_NE(main, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return FadedIn(main); }));
+        RECT start = Describe(main).rect;
+        EXPECT_EQ(start.right - start.left, c.width);
+        EXPECT_EQ(start.bottom - start.top, c.height);
+        for (int round = 1; round <= 3; ++round) {
+            SCOPED_TRACE(round);
+            const RECT before = Describe(main).rect;
+            // The strip's middle is clear of the menu icon, the badge and the window buttons.
+            DragScreen(before.left + 500, before.top + 20, before.left + 470, before.top + 10);
+            ASSERT_TRUE(WaitFor([&] { return Describe(main).rect.left == before.left - 30; }));
+            const RECT moved = Describe(main).rect;
+            EXPECT_EQ(moved.top, before.top - 10);
+            ClickScreen(moved.right - 20, moved.top + 20);
+            ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(main); }));
+            PostMessageW(main, kMsgTrayNotify, 101, WM_LBUTTONUP);
+            ASSERT_TRUE(WaitFor([&] { return FadedIn(main); }));
+            const RECT shown = Describe(main).rect;
+            EXPECT_EQ(shown.right - shown.left, c.width);
+            EXPECT_EQ(shown.bottom - shown.top, c.height);
+            EXPECT_EQ(shown.left, moved.left);
+            EXPECT_EQ(shown.top, moved.top);
+        }
+        dpiProgram.Kill();
+    }
 }
 
 TEST_F(MainWindowTest, HiddenStartIsShownByATrayClick) {

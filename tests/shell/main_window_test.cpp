@@ -92,9 +92,15 @@ TEST_F(MainWindowTest, RoundsThroughTheTrayKeepTheSizeAtEveryDpi) {
             SCOPED_TRACE(round);
             const RECT before = Describe(main).rect;
             // The strip's middle is clear of the menu icon, the badge and the window buttons.
-            DragScreen(before.left + 500, before.top + 20, before.left + 470, before.top + 10);
-            ASSERT_TRUE(WaitFor([&] { return Describe(main).rect.left == before.left - 30; }));
+            const POINT strip{before.left + 500, before.top + 20};
+            // The stand-in desktop, activated while the window was away, can stay over it; the
+            // real desktop stays below every window.
+            if (HWND desktop = FindWindowW(L"Progman", nullptr))
+                SetWindowPos(desktop, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            ASSERT_TRUE(WaitFor([&] { return WindowFromPoint(strip) == main; }));
+            ASSERT_TRUE(DragWindowByMoveLoop(main, strip.x, strip.y, strip.x - 30, strip.y - 10));
             const RECT moved = Describe(main).rect;
+            EXPECT_EQ(moved.left, before.left - 30);
             EXPECT_EQ(moved.top, before.top - 10);
             ClickScreen(moved.right - 20, moved.top + 20);
             ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(main); }));

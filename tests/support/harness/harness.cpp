@@ -218,6 +218,35 @@ void DragScreen(int fromX, int fromY, int toX, int toY, int steps) {
     Sleep(100);
 }
 
+namespace {
+
+bool InMoveSizeLoop(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) && (info.flags & GUI_INMOVESIZE);
+}
+
+}  // namespace
+
+bool DragWindowByMoveLoop(HWND window, int fromX, int fromY, int toX, int toY, int steps) {
+    auto button = [](DWORD flags) {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = flags;
+        SendInput(1, &input, sizeof input);
+    };
+    SetCursorAndSettle(fromX, fromY);
+    button(MOUSEEVENTF_LEFTDOWN);
+    // The loop takes its starting point from the cursor when it begins.
+    const bool started = WaitFor([&] { return InMoveSizeLoop(window); }, 5000, 5);
+    for (int i = 1; started && i <= steps; ++i) {
+        SetCursorAndSettle(fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps);
+        button(MOUSEEVENTF_MOVE);
+    }
+    button(MOUSEEVENTF_LEFTUP);
+    return started && WaitFor([&] { return !InMoveSizeLoop(window); }, 5000, 5);
+}
+
 COLORREF ScreenPixel(int x, int y) {
     HDC screen = GetDC(nullptr);
     COLORREF c = GetPixel(screen, x, y);

@@ -66,6 +66,10 @@ void ClickScreen(int x, int y, bool right = false);
 // A real left-button drag through the system's input queue: pressed at the first screen
 // point, moved to the second in steps, released there.
 void DragScreen(int fromX, int fromY, int toX, int toY, int steps = 5);
+// A real drag of a window that starts the system's move or size loop (a caption drag):
+// waits for the window's thread to enter the loop after the press and to leave it after
+// the release, so a slow program still sees the whole path. False when it never did.
+bool DragWindowByMoveLoop(HWND window, int fromX, int fromY, int toX, int toY, int steps = 5);
 COLORREF ScreenPixel(int x, int y);
 COLORREF ClientPixel(HWND hwnd, int x, int y);
 

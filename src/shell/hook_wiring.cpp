@@ -6,10 +6,12 @@
 #include "shell/pages/tip_panel.h"
 #include "shell/title_bar.h"
 #include "ui/windows/list_pages.h"
+#include "widgets/clocks/clock_window.h"
 #include "widgets/notes/note_window.h"
 
 void WireHooks() {
     ConnectLaunchRouter();
+    ConnectClockPlacement();
     InstallScriptHost();
     gMainTitleBarPainter = PaintMainTitleBar;
     gStickyNoteHooks.showTip = [](HWND focus, const wchar_t* title, const wchar_t* text) {

@@ -30,6 +30,7 @@
 #include "ui/windows/window_animations.h"
 #include "ui/windows/window_class.h"
 #include "widgets/calendars/calendar_record.h"
+#include "widgets/clocks/clock_record.h"
 
 wchar_t gWindowTitle[100] = L"Pavolet";
 wchar_t gWindowClass[100] = L"PAVOLET";
@@ -152,6 +153,7 @@ int InitInstance(HINSTANCE instance, int showCommand) {
     LoadThemeColours();
     UpdateThemePalette();
     ResetCalendarTable();
+    ResetClockTable();
     SetDpiScaleFromDesktop();
     WriteIconFontFile();
     RegisterMainWindowPages();

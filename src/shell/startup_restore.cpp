@@ -18,6 +18,8 @@
 #include "ui/windows/page_transitions.h"
 #include "widgets/calendars/calendar_file.h"
 #include "widgets/calendars/calendar_window.h"
+#include "widgets/clocks/clock_file.h"
+#include "widgets/clocks/clock_window.h"
 #include "widgets/notes/note_file.h"
 #include "widgets/notes/note_window.h"
 
@@ -74,6 +76,8 @@ void LoadSettingsAndRestore() {
     }
     if (Exists(d.componentsDir) && Exists(StickyNotesFilePath().c_str()))
         for (int slot = kFirstStickyNoteSlot; slot <= kLastStickyNoteSlot; ++slot) CreateStickyNoteWindow(slot, 0);
+    if (Exists(d.componentsDir) && ClocksFileExists())
+        for (int slot = pv::kFirstWidgetSlot; slot <= pv::kLastWidgetSlot; ++slot) CreateClockWindow(slot, 0);
     if (Exists(d.componentsDir) && CalendarsFileExists())
         for (int slot = pv::kFirstWidgetSlot; slot <= pv::kLastWidgetSlot; ++slot) CreateCalendarWindow(slot, 0);
     LoadLocalStorage();

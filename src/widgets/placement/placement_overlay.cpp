@@ -20,6 +20,7 @@
 PlacementRequest gPlacementRequest;
 WindowDescriptor gPlacementDescriptor;
 ClockCreator gPlacementClockCreator = nullptr;
+ClockRefusal gPlacementClockRefused = nullptr;
 NoteCreator gPlacementNoteCreator = CreateNewStickyNote;
 
 namespace {
@@ -208,6 +209,7 @@ int OpenPlacementOverlay(WindowDescriptor& descriptor, const wchar_t* kind, cons
 }
 
 int OpenClockPlacementOverlay() {
+    if (gPlacementClockRefused && gPlacementClockRefused()) return 0;
     PlacementRequest& r = gPlacementRequest;
     r.target = kTargetClock;
     r.kind = nullptr;

@@ -53,12 +53,16 @@ using NoteCreator = void (*)(int x, int y, int width, int height);
 using ClockCreator = void (*)(int x, int y, int size);
 extern NoteCreator gPlacementNoteCreator;
 extern ClockCreator gPlacementClockCreator;  // filled by the clocks
+// True, once the user was told, when no clock can be added: the overlay then stays shut.
+using ClockRefusal = bool (*)();
+extern ClockRefusal gPlacementClockRefused;  // filled by the clocks
 
 // Stores the request (target "NULL", a sticky note), fills the descriptor and creates the
 // overlay hidden; its first complete frame shows it. The result of CreateWindowFromDescriptor.
 int OpenPlacementOverlay(WindowDescriptor& descriptor, const wchar_t* kind, const wchar_t* subKind,
                          const wchar_t* data);
-// The gallery's clock entry: target "Clock", no kind, from a fresh descriptor.
+// The gallery's clock entry: target "Clock", no kind, from a fresh descriptor; 0 without
+// an overlay when the clocks refuse another one.
 int OpenClockPlacementOverlay();
 
 // The overlay's after-show hook: no cached frame, no banner, no drag.

@@ -323,6 +323,7 @@ void Sse2Sequential16(const PassKernel& kernel, const Tap* const* taps, std::siz
 
 #if defined(PV_BLUR_AVX2)
 void Avx2Sequential16(const PassKernel& kernel, const Tap* const* taps, std::size_t e, std::int32_t* results);
+void Avx2SequentialLine(const PassKernel& kernel, const double* const* taps, int length, std::uint8_t* out);
 #endif
 
 bool HasThreeOrMore(unsigned lanes) {
@@ -539,6 +540,29 @@ void Avx2Sequential16(const PassKernel& kernel, const Tap* const* taps, std::siz
     _mm_storeu_si128(reinterpret_cast<__m128i*>(results + 12), _mm256_cvttpd_epi32(s3));
 }
 
+// The double sums of a whole line from taps already made doubles, 32 lanes at a time:
+// the products and sums of the plain loop, each lane tap by tap in order.
+void Avx2SequentialLine(const PassKernel& kernel, const double* const* taps, int length, std::uint8_t* out) {
+    const int radius = kernel.Radius();
+    const double* k = kernel.Weights();
+    for (int e = 0; e < length; e += 32) {
+        const std::size_t at = static_cast<std::size_t>(std::min(e, length - 32));
+        __m256d s[8];
+        for (auto& sum : s) sum = _mm256_setzero_pd();
+        for (int j = -radius; j <= radius; ++j) {
+            const __m256d weight = _mm256_set1_pd(k[j < 0 ? -j : j]);
+            const double* row = taps[j + radius] + at;
+            for (int q = 0; q < 8; ++q) s[q] = _mm256_add_pd(s[q], _mm256_mul_pd(weight, _mm256_loadu_pd(row + 4 * q)));
+        }
+        __m128i quads[8];
+        for (int i = 0; i < 8; ++i) quads[i] = _mm256_cvttpd_epi32(s[i]);
+        const __m128i low = _mm_packus_epi16(_mm_packs_epi32(quads[0], quads[1]), _mm_packs_epi32(quads[2], quads[3]));
+        const __m128i high = _mm_packus_epi16(_mm_packs_epi32(quads[4], quads[5]), _mm_packs_epi32(quads[6], quads[7]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at + 16), high);
+    }
+}
+
 int Avx2Line(PassKernel& kernel, const Tap* const* taps, int length, std::uint8_t* out) {
     int summed = 0;
     for (int e = 0; e < length; e += 32) {
@@ -559,7 +583,16 @@ int Avx2Line(PassKernel& kernel, const Tap* const* taps, int length, std::uint8_
 #pragma GCC pop_options
 #endif  // PV_BLUR_AVX2
 
-// How the last lines of one plane went: where most groups of a line needed the double
+// The taps of one line as doubles, made when the line is first summed that way, so that
+// the double sums do not convert every tap at every output.
+class DoubleTaps {
+public:
+    virtual ~DoubleTaps() = default;
+    // Row j of the taps (offset j - radius), as doubles; null when there is no room.
+    virtual const double* const* Rows() = 0;
+};
+
+// How the last lines of one plane went: where many groups of a line needed the double
 // sums (ramps do), the next lines are summed that way outright, and every few lines the
 // integer sums are tried again. Either way gives the same bytes.
 struct LineHistory {
@@ -570,11 +603,19 @@ constexpr int kSummedLines = 8;
 
 // One plane of one output row: taps[j] holds the plane's taps at offset j - radius.
 void BlurLine(PassKernel& kernel, const Tap* const* taps, int length, std::uint8_t* out,
-              GaussBlurVectors vectors, LineHistory& history) {
+              GaussBlurVectors vectors, LineHistory& history, DoubleTaps& doubles) {
 #if defined(__SSE2__)
     if (vectors != GaussBlurVectors::kPortable && kernel.HasIntegerCopy() && length >= 32) {
         if (history.summedLinesLeft > 0) {
             --history.summedLinesLeft;
+#if defined(PV_BLUR_AVX2)
+            if (vectors == GaussBlurVectors::kAvx2) {
+                if (const double* const* rows = doubles.Rows()) {
+                    Avx2SequentialLine(kernel, rows, length, out);
+                    return;
+                }
+            }
+#endif
             SequentialLine(kernel, taps, length, out, vectors);
             return;
         }
@@ -585,7 +626,9 @@ void BlurLine(PassKernel& kernel, const Tap* const* taps, int length, std::uint8
         else
 #endif
             summed = Sse2Line(kernel, taps, length, out);
-        if (summed * 16 * 2 > length) history.summedLinesLeft = kSummedLines;
+        // The AVX2 double sums read taps made doubles once per line: they pay off sooner.
+        const int share = vectors == GaussBlurVectors::kAvx2 ? 4 : 2;
+        if (summed * 16 * share > length) history.summedLinesLeft = kSummedLines;
         return;
     }
     if (vectors != GaussBlurVectors::kPortable && kernel.HasIntegerCopy() && length >= 16) {
@@ -721,7 +764,8 @@ public:
             std::fill(planes[p] + width_, planes[p] + width_ + radius_, planes[p][width_ - 1]);
             const Tap** taps = Taps(p);
             for (int j = 0; j < taps_; ++j) taps[j] = planes[p] - radius_ + j;
-            BlurLine(kernel, taps, width_, Bytes(p), vectors, along_[p]);
+            AlongDoubles doubles(*this, p);
+            BlurLine(kernel, taps, width_, Bytes(p), vectors, along_[p], doubles);
         }
     }
 
@@ -730,7 +774,8 @@ public:
         for (int p = 0; p < planes_; ++p) {
             const Tap** taps = Taps(p);
             for (int j = 0; j < taps_; ++j) taps[j] = RingPlane(std::clamp(y + j - radius_, 0, rows_ - 1), p);
-            BlurLine(kernel, taps, width_, Bytes(p), vectors, down_[p]);
+            DownDoubles doubles(*this, p, y);
+            BlurLine(kernel, taps, width_, Bytes(p), vectors, down_[p], doubles);
         }
     }
 
@@ -751,6 +796,71 @@ public:
     }
 
 private:
+    // The padded row of plane p as doubles; the taps are its windows.
+    class AlongDoubles : public DoubleTaps {
+    public:
+        AlongDoubles(BandRows& rows, int p) : rows_(rows), p_(p) {}
+        const double* const* Rows() override {
+            if (!rows_.AllotDoubles()) return nullptr;
+            double* line = rows_.lineDoubles_.data();
+            const Tap* taps = rows_.line_.data() + p_ * rows_.padded_;
+            std::copy(taps, taps + rows_.padded_, line);
+            double** rows = rows_.doubleRows_.data();
+            for (int j = 0; j < rows_.taps_; ++j) rows[j] = line + j;
+            return rows;
+        }
+
+    private:
+        BandRows& rows_;
+        int p_;
+    };
+
+    // The ring's rows under output row y, plane p, as doubles; a ring row is made
+    // doubles once for all the output rows that take it.
+    class DownDoubles : public DoubleTaps {
+    public:
+        DownDoubles(BandRows& rows, int p, int y) : rows_(rows), p_(p), y_(y) {}
+        const double* const* Rows() override {
+            if (!rows_.AllotDoubles()) return nullptr;
+            BandRows& b = rows_;
+            double** rows = b.doubleRows_.data();
+            for (int j = 0; j < b.taps_; ++j) {
+                const int row = std::clamp(y_ + j - b.radius_, 0, b.rows_ - 1);
+                const std::size_t slot = std::size_t(row % b.slots_) * b.planes_ + p_;
+                double* doubles = b.ringDoubles_.data() + slot * b.width_;
+                if (b.ringDoublesRow_[slot] != row) {
+                    const Tap* taps = b.RingPlane(row, p_);
+                    std::copy(taps, taps + b.width_, doubles);
+                    b.ringDoublesRow_[slot] = row;
+                }
+                rows[j] = doubles;
+            }
+            return rows;
+        }
+
+    private:
+        BandRows& rows_;
+        int p_, y_;
+    };
+
+    // The double copies are made only for content that needs the double sums.
+    bool AllotDoubles() {
+        if (!doubleRows_.empty()) return true;
+        try {
+            lineDoubles_.resize(padded_);
+            ringDoubles_.resize(std::size_t(width_) * planes_ * slots_);
+            ringDoublesRow_.assign(std::size_t(planes_) * slots_, -1);
+            doubleRows_.resize(taps_);
+        } catch (const std::bad_alloc&) {
+            lineDoubles_.clear();
+            ringDoubles_.clear();
+            ringDoublesRow_.clear();
+            doubleRows_.clear();
+            return false;
+        }
+        return true;
+    }
+
     Tap* RingPlane(int row, int p) { return ring_.data() + (std::size_t(row % slots_) * planes_ + p) * width_; }
     std::uint8_t* Bytes(int p) { return bytes_.data() + std::size_t(p) * width_; }
     const Tap** Taps(int p) { return tapRows_.data() + std::size_t(p) * taps_; }
@@ -762,6 +872,10 @@ private:
     std::vector<std::uint8_t> bytes_;
     std::vector<const Tap*> tapRows_;
     std::array<LineHistory, 3> along_{}, down_{};
+    std::vector<double> lineDoubles_;
+    std::vector<double> ringDoubles_;
+    std::vector<int> ringDoublesRow_;  // the row each slot of ringDoubles_ holds, -1 for none
+    std::vector<double*> doubleRows_;
 };
 
 bool ValidBand(const GaussBlurBand& band, int bytesPerPixel) {

@@ -2,6 +2,7 @@
 
 #include <d2d1.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -175,18 +176,21 @@ public:
             pv::SampleOobeBackground(blobs, small_.w, small_.h, smallPixels_.data());
             auto* bytes = reinterpret_cast<std::uint8_t*>(smallPixels_.data());
             blur_.Filter(bytes, bytes, small_.w, small_.h, 32);
+            // The veil blends a constant colour, so it goes on before the stretch: the
+            // same picture within rounding, at a 256th of the pixels.
+            for (std::uint32_t& p : smallPixels_) p = Veiled(p);
+            stretch_->Along(smallPixels_.data(), small_.w, along_);
         }
-        // Rows whose see-through columns match are stretched together.
+        // Rows whose runs match are filled together; the columns the layer hides keep
+        // the layer's pixels from the capture.
         for (int y = 0; y < h;) {
-            const int begin = layer_.OpaqueBegin(y), end = layer_.OpaqueEnd(y);
+            const auto& runs = layer_.Runs(y);
             int last = y + 1;
-            while (last < h && layer_.OpaqueBegin(last) == begin && layer_.OpaqueEnd(last) == end) ++last;
-            const int spans[2][2] = {{0, begin == end ? w : begin}, {begin == end ? w : end, w}};
-            for (const auto& span : spans) {
-                if (span[0] >= span[1]) continue;
-                Background(pixels, y, last, span[0], span[1]);
-                for (int row = y; row < last; ++row)
-                    layer_.ComposeOver(pixels + std::size_t(row) * w, row, span[0], span[1], veil_);
+            while (last < h && layer_.Runs(last) == runs) ++last;
+            for (const auto& run : runs) {
+                Background(pixels, y, last, run.first, run.end);
+                if (!run.partly) continue;
+                for (int row = y; row < last; ++row) layer_.ComposeOver(pixels + std::size_t(row) * w, row, run);
             }
             y = last;
         }
@@ -207,12 +211,18 @@ private:
     void Background(std::uint32_t* pixels, int first, int end, int left, int right) {
         const int w = key_.w;
         if (small_.w > 0 && small_.h > 0) {
-            stretch_->Rows(smallPixels_.data(), small_.w, pixels, w, first, end, left, right);
+            stretch_->RowsFromAlong(along_, pixels, w, first, end, left, right);
             return;
         }
-        const std::uint32_t fill = GetRValue(pv::kOobeFill) << 16 | GetGValue(pv::kOobeFill) << 8 | GetBValue(pv::kOobeFill);
+        const std::uint32_t fill =
+            Veiled(GetRValue(pv::kOobeFill) << 16 | GetGValue(pv::kOobeFill) << 8 | GetBValue(pv::kOobeFill));
         for (int y = first; y < end; ++y)
             std::fill(pixels + std::size_t(y) * w + left, pixels + std::size_t(y) * w + right, fill);
+    }
+
+    std::uint32_t Veiled(std::uint32_t p) const {
+        return veil_[0][p & 0xFF] | std::uint32_t(veil_[1][(p >> 8) & 0xFF]) << 8 |
+               std::uint32_t(veil_[2][(p >> 16) & 0xFF]) << 16;
     }
 
     // The veil over every level of each channel, as the system blends it.
@@ -230,10 +240,11 @@ private:
     Key key_{};
     std::unique_ptr<pv::MemoryCanvas> page_;
     pv::CapturedLayer layer_;
-    pv::CapturedLayer::Curve veil_{};
+    std::array<std::array<std::uint8_t, 256>, 3> veil_{};
     ClientSize small_{};
     std::vector<std::uint32_t> smallPixels_;
     std::unique_ptr<pv::BilinearStretch> stretch_;
+    pv::BilinearStretch::AlongRows along_;
     Kestrix::Panel::CGaussBlurFilter<double> blur_;
 };
 
@@ -318,7 +329,22 @@ int HandleOobeMouse(HWND window) {
     return result;
 }
 
+namespace {
+
+// The page paints itself when no switch is pending: its frame goes straight onto the
+// window, without a page-sized buffer made and copied at every frame.
+void PaintOobeWindow(HWND window, HDC dc) {
+    if (pv::IsPageSwitchPending()) {
+        PaintPageWithTransition(window, dc, PaintOobePage, 2, 2);
+        return;
+    }
+    PaintOobePage(window, dc);
+    gTransitionState = 0;
+}
+
+}  // namespace
+
 void RegisterOobePage() {
-    RegisterPage({pv::kPageOobe, PaintOobePage, 2, 2, false});
+    RegisterPage({pv::kPageOobe, PaintOobeWindow, 2, 2, true});
     RegisterPageMouseHandler(pv::kPageOobe, [](HWND window, LPARAM) { return HandleOobeMouse(window); });
 }

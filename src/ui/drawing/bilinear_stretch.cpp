@@ -145,6 +145,61 @@ void BilinearStretch::Rows(const std::uint32_t* source, int sourceStride, std::u
     }
 }
 
+void BilinearStretch::Along(const std::uint32_t* source, int sourceStride, AlongRows& along) const {
+    along.assign(std::size_t(sourceHeight_) * width_ * 4, 0);
+    if (!source || sourceStride < sourceWidth_ || width_ == 0) return;
+    for (int row = 0; row < sourceHeight_; ++row) {
+        const std::uint32_t* line = source + std::size_t(row) * sourceStride;
+        Lane* out = along.data() + std::size_t(row) * width_ * 4;
+        int x = 0;
+#if defined(__SSE2__)
+        // Two destination pixels at a time: value x 256 + (next - value) x weight, in
+        // 16-bit lanes that wrap as the plain sums do.
+        const __m128i zero = _mm_setzero_si128();
+        for (; x + 2 <= width_; x += 2) {
+            const Sample& s0 = columns_[x];
+            const Sample& s1 = columns_[x + 1];
+            const __m128i a = _mm_unpacklo_epi8(
+                _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(line[s0.from])),
+                                   _mm_cvtsi32_si128(static_cast<int>(line[s1.from]))),
+                zero);
+            const __m128i b = _mm_unpacklo_epi8(
+                _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(line[s0.next])),
+                                   _mm_cvtsi32_si128(static_cast<int>(line[s1.next]))),
+                zero);
+            const __m128i w = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(s0.weight)),
+                                                 _mm_set1_epi16(static_cast<short>(s1.weight)));
+            const __m128i mixed = _mm_add_epi16(_mm_slli_epi16(a, 8), _mm_mullo_epi16(_mm_sub_epi16(b, a), w));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * std::size_t(x)), mixed);
+        }
+#endif
+        for (; x < width_; ++x) {
+            const Sample& s = columns_[x];
+            MixAlong(line[s.from], line[s.next], s.weight, out + 4 * std::size_t(x));
+        }
+    }
+}
+
+void BilinearStretch::RowsFromAlong(const AlongRows& along, std::uint32_t* destination, int destinationStride,
+                                    int firstRow, int endRow, int firstColumn, int endColumn) const {
+    if (!destination || destinationStride < width_ || along.size() < std::size_t(sourceHeight_) * width_ * 4) return;
+    firstRow = std::max(0, firstRow);
+    endRow = std::min(height_, endRow);
+    firstColumn = std::max(0, firstColumn);
+    endColumn = std::min(width_, endColumn);
+    if (firstRow >= endRow || firstColumn >= endColumn) return;
+    const int count = endColumn - firstColumn;
+    const auto lanes = [&](int row) { return along.data() + (std::size_t(row) * width_ + firstColumn) * 4; };
+    for (int y = firstRow; y < endRow; ++y) {
+        const Sample& r = rows_[y];
+        std::uint32_t* out = destination + std::size_t(y) * destinationStride + firstColumn;
+        if (r.weight == 0)
+            LanesToPixels(lanes(r.from), count, out);
+        else
+            MixRows(lanes(r.from), lanes(r.next), r.weight, count, out);
+    }
+}
+
 void BilinearStretch::All(const std::uint32_t* source, int sourceStride, std::uint32_t* destination,
                           int destinationStride, int bands) const {
     bands = std::clamp(bands, 1, std::max(1, height_));

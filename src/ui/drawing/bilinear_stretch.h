@@ -21,6 +21,13 @@ public:
     // to the destination); the other pixels are not written.
     void Rows(const std::uint32_t* source, int sourceStride, std::uint32_t* destination, int destinationStride,
               int firstRow, int endRow, int firstColumn = 0, int endColumn = 1 << 30) const;
+    // Every source row stretched along, once, for RowsFromAlong: the way to fill many
+    // small pieces of one destination from one source.
+    using AlongRows = std::vector<std::uint16_t>;
+    void Along(const std::uint32_t* source, int sourceStride, AlongRows& along) const;
+    // Rows as Rows makes them, from the source rows already stretched along.
+    void RowsFromAlong(const AlongRows& along, std::uint32_t* destination, int destinationStride, int firstRow,
+                       int endRow, int firstColumn, int endColumn) const;
     // The whole destination, in `bands` bands of rows on the blur's worker threads.
     void All(const std::uint32_t* source, int sourceStride, std::uint32_t* destination, int destinationStride,
              int bands) const;

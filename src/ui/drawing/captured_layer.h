@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -13,28 +12,32 @@ namespace pv {
 // text) is then put over any background without being drawn again.
 class CapturedLayer {
 public:
-    // Channel lookup applied to the background before the layer goes over it.
-    using Curve = std::array<std::array<std::uint8_t, 256>, 3>;
+    // A run of columns of one row through which the background shows: wholly (the layer
+    // adds nothing there) or in part.
+    struct Run {
+        int first, end;
+        bool partly;
+        bool operator==(const Run&) const = default;
+    };
 
     void Capture(const std::uint32_t* overBlack, const std::uint32_t* overWhite, int width, int height);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    // The longest run of columns of row y where the layer hides the background: there
-    // the result is the layer alone, whatever lies under it.
-    int OpaqueBegin(int y) const { return opaque_[y].first; }
-    int OpaqueEnd(int y) const { return opaque_[y].second; }
     const std::uint32_t* OverBlack() const { return overBlack_.data(); }
+    // Row y's runs, left to right; the columns between them the layer hides, so there
+    // the result is the layer alone, whatever lies under it.
+    const std::vector<Run>& Runs(int y) const { return runs_[y]; }
 
-    // Row y, columns first..end - 1: `row` holds the background there and receives the
-    // layer over the background put through `curve`.
-    void ComposeOver(std::uint32_t* row, int y, int first, int end, const Curve& curve) const;
+    // Row y, the columns of `run`: `row` holds the background there and receives the
+    // layer over it (a run the layer adds nothing to stays as it is).
+    void ComposeOver(std::uint32_t* row, int y, const Run& run) const;
 
 private:
     int width_ = 0, height_ = 0;
     std::vector<std::uint32_t> overBlack_;
     std::vector<std::uint32_t> showThrough_;  // white minus black per channel, 0 to 255
-    std::vector<std::pair<int, int>> opaque_;
+    std::vector<std::vector<Run>> runs_;
 };
 
 }  // namespace pv

@@ -6,6 +6,7 @@
 #include "script/script_panels.h"
 #include "script/script_timers.h"
 #include "script/script_window.h"
+#include "script/script_xml_http_request.h"
 #include "shell/main_window.h"
 #include "shell/mouse_dispatch.h"
 
@@ -21,6 +22,7 @@ void InstallScriptHost() {
     Plug(HookedNative::Graphics, ScriptGraphicsConstructor);
     Plug(HookedNative::Window, ScriptWindowConstructor);
     Plug(HookedNative::Rect, ScriptRectConstructor);
+    Plug(HookedNative::XmlHttpRequest, ScriptXmlHttpRequestConstructor);
     Plug(HookedNative::KxsPanel, ScriptKxsPanelConstructor);
     Plug(HookedNative::SetTimer, ScriptSetTimer);
     Plug(HookedNative::KillTimer, ScriptKillTimer);

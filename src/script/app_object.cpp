@@ -4,7 +4,6 @@
 
 #include <clocale>
 #include <cstdlib>
-#include <forward_list>
 #include <optional>
 #include <string>
 
@@ -20,15 +19,6 @@
 #include "ui/windows/page_transitions.h"
 
 namespace {
-
-// Texts handed on by pointer (page names, tip texts) stay in use after the script is
-// done with its strings, so the program keeps a copy of each for the rest of the run.
-// Never destroyed: a page name may still be read while the process ends.
-const wchar_t* KeepText(std::wstring text) {
-    static auto* kept = new std::forward_list<std::wstring>;
-    kept->push_front(std::move(text));
-    return kept->front().c_str();
-}
 
 bool IsBooleanFalse(JsValueRef value) {
     if (pv::ValueType(value) != JsBoolean) return false;
@@ -62,7 +52,7 @@ JsValueRef CHAKRA_CALLBACK ScriptPopup(JsValueRef, bool, JsValueRef* arguments, 
     if (count == 4 && IsBooleanFalse(arguments[3])) {
         MessageBoxW(gMainWindow, text.c_str(), title.c_str(), MB_OK);
     } else if (gScriptHostHooks.showTipPanel) {
-        gScriptHostHooks.showTipPanel(gMainWindow, KeepText(title), KeepText(text));
+        gScriptHostHooks.showTipPanel(gMainWindow, pv::KeepText(title), pv::KeepText(text));
     } else {
         ReportScriptError(L"popup", L"no tip panel to show \"" + title + L"\": " + text);
     }
@@ -88,7 +78,7 @@ JsValueRef CHAKRA_CALLBACK ScriptLoad(JsValueRef, bool, JsValueRef* arguments, u
 JsValueRef CHAKRA_CALLBACK ScriptSwitchPanel(JsValueRef, bool, JsValueRef* arguments, unsigned short count, void*) {
     if (count < 2) return pv::UndefinedValue();
     // A fresh pointer each time: page painters see a page change by pointer.
-    pv::SwitchPage(KeepText(ScriptValueToWString(arguments[1])));
+    pv::SwitchPage(pv::KeepText(ScriptValueToWString(arguments[1])));
     InvalidateMainWindow();
     return pv::BooleanValue(true);
 }
@@ -98,7 +88,7 @@ JsValueRef CHAKRA_CALLBACK GetPanelId(JsValueRef, bool, JsValueRef*, unsigned sh
 }
 
 JsValueRef CHAKRA_CALLBACK SetPanelId(JsValueRef, bool, JsValueRef* arguments, unsigned short count, void*) {
-    gCurrentPage = KeepText(ScriptValueToWString(pv::ScriptArgument(arguments, count, 1)));
+    gCurrentPage = pv::KeepText(ScriptValueToWString(pv::ScriptArgument(arguments, count, 1)));
     InvalidateMainWindow();
     return pv::UndefinedValue();
 }

@@ -1,5 +1,6 @@
 #include "script/script_runtime.h"
 
+#include <forward_list>
 #include <fstream>
 
 #include "script/app_object.h"
@@ -206,6 +207,13 @@ void ThrowScriptTypeError(const std::wstring& message) {
 }
 
 void ThrowScriptValue(JsValueRef value) { gJsrt.JsSetException(value); }
+
+const wchar_t* KeepText(std::wstring text) {
+    // Never destroyed: a page name may still be read while the process ends.
+    static auto* kept = new std::forward_list<std::wstring>;
+    kept->push_front(std::move(text));
+    return kept->front().c_str();
+}
 
 std::optional<std::wstring> TakeScriptException() {
     bool pending = false;

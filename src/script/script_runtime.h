@@ -70,6 +70,9 @@ void SetFunction(JsValueRef object, const wchar_t* name, JsNativeFunction native
 void ThrowScriptError(const std::wstring& message);
 void ThrowScriptTypeError(const std::wstring& message);
 void ThrowScriptValue(JsValueRef value);
+// A copy of the text that lives for the rest of the run, for callers that keep the
+// pointer (page names, tip texts).
+const wchar_t* KeepText(std::wstring text);
 // Clears the pending exception, if any, and gives its stack text.
 std::optional<std::wstring> TakeScriptException();
 

@@ -1,8 +1,5 @@
 #include "script/script_window.h"
 
-#include <windowsx.h>
-
-#include <cstdio>
 #include <optional>
 
 #include "script/script_engine.h"
@@ -13,7 +10,9 @@
 #include "script/script_runtime.h"
 #include "shell/main_window.h"
 #include "ui/controls/click_model.h"
+#include "ui/drawing/debug_output.h"
 #include "ui/drawing/palette.h"
+#include "ui/windows/frame_hit_test.h"
 
 namespace {
 
@@ -180,29 +179,16 @@ int DragMove(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     RECT client{};
     GetClientRect(window, &client);
     if (message == WM_NCHITTEST) {
-        POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        ScreenToClient(window, &pt);
-        const bool left = pt.x < client.left + kDragBorder, right = pt.x > client.right - kDragBorder;
-        const bool top = pt.y < client.top + kDragBorder, bottom = pt.y > client.bottom - kDragBorder;
-        if (left && top) return HTTOPLEFT;
-        if (right && top) return HTTOPRIGHT;
-        if (left && bottom) return HTBOTTOMLEFT;
-        if (right && bottom) return HTBOTTOMRIGHT;
-        if (left) return HTLEFT;
-        if (right) return HTRIGHT;
-        if (top) return HTTOP;
-        if (bottom) return HTBOTTOM;
+        if (const int zone = FrameZoneHitTest(window, lParam, kDragBorder)) return zone;
         return static_cast<int>(DefWindowProcW(window, message, wParam, lParam));
     }
     if (message == WM_LBUTTONDOWN) {
-        const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
-        wchar_t line[48];
-        std::swprintf(line, 48, L"x=%d;y=%d\n", x, y);
-        OutputDebugStringW(line);
-        if (x >= 0 && x < client.right && y >= 0 && y < kDragStripHeight) {
+        int result = -1;
+        OnClickInArea(window, 0, 0, client.right, kDragStripHeight, lParam, [&] {
             SendMessageW(window, WM_NCLBUTTONDOWN, HTCAPTION, lParam);
-            return 0;
-        }
+            result = 0;
+        });
+        return result;
     }
     return -1;
 }

@@ -1,7 +1,5 @@
 #include "shell/main_window.h"
 
-#include <windowsx.h>
-
 #include "script/script_listeners.h"
 #include "shell/backdrop.h"
 #include "shell/desktop_layer.h"
@@ -18,6 +16,7 @@
 #include "ui/drawing/palette.h"
 #include "ui/messages.h"
 #include "ui/util/windows_version.h"
+#include "ui/windows/frame_hit_test.h"
 #include "ui/windows/page_table.h"
 #include "ui/windows/page_transitions.h"
 #include "ui/windows/window_animations.h"
@@ -64,21 +63,7 @@ LRESULT OnNcCalcSize(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT OnNcHitTest(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    ScreenToClient(hwnd, &pt);
-    RECT client{};
-    GetClientRect(hwnd, &client);
-    const int border = 5;
-    const bool left = pt.x < client.left + border, right = pt.x > client.right - border;
-    const bool top = pt.y < client.top + border, bottom = pt.y > client.bottom - border;
-    if (left && top) return HTTOPLEFT;
-    if (right && top) return HTTOPRIGHT;
-    if (left && bottom) return HTBOTTOMLEFT;
-    if (right && bottom) return HTBOTTOMRIGHT;
-    if (left) return HTLEFT;
-    if (right) return HTRIGHT;
-    if (top) return HTTOP;
-    if (bottom) return HTBOTTOM;
+    if (const int zone = FrameZoneHitTest(hwnd, lParam, 5)) return zone;
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 

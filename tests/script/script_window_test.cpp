@@ -239,6 +239,10 @@ TEST_F(ScriptWindows, RefreshRepaintsTheMainWindowWhateverWindowItIsCalledOn) {
     ASSERT_FALSE(GetUpdateRect(main, nullptr, FALSE));
     EXPECT_EQ(Eval(L"w.uw()"), L"true");
     EXPECT_TRUE(GetUpdateRect(main, nullptr, FALSE));
+    // pavolet.gwin is a full Window object of the main window.
+    RECT client{};
+    GetClientRect(main, &client);
+    EXPECT_EQ(Eval(L"pavolet.gwin.getClientRect().right"), std::to_wstring(client.right));
 }
 
 }  // namespace

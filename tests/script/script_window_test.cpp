@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
+#include "script/script_hooks.h"
 #include "script/script_listeners.h"
+#include "script/script_native_handle.h"
 #include "script/script_test_util.h"
 #include "support/harness/harness.h"
 
@@ -169,6 +172,31 @@ TEST_F(ScriptWindows, ATagIsOneValuePerWindowWhateverObjectReadsIt) {
     EXPECT_EQ(Eval(L"other !== w && other.tag === w.tag && other.tag.note"), L"kept");
     RunOk(L"other.tag = 5;");
     EXPECT_EQ(Eval(L"w.tag"), L"5");
+}
+
+int gTagsReleased = 0;
+
+JsValueRef CHAKRA_CALLBACK MakeCountedTag(JsValueRef, bool, JsValueRef*, unsigned short, void*) {
+    return WrapNativeHandle(NativeKind::Rect, nullptr, [](void*) { ++gTagsReleased; });
+}
+
+TEST_F(ScriptWindows, ATagLivesUntilReplacedOrItsWindowIsDestroyed) {
+    HWND window = MakeWindow(L"w", false);
+    auto& rectSlot = gScriptHostHooks.natives[static_cast<size_t>(HookedNative::Rect)];
+    const JsNativeFunction installed = std::exchange(rectSlot, MakeCountedTag);
+    const auto collect = [] {
+        RunOk(L"var junk = []; for (var i = 0; i < 5000; i++) junk.push({ i: i }); junk = null;");
+        gJsrt.JsCollectGarbage(gScriptRuntime.runtime);
+    };
+    gTagsReleased = 0;
+    RunOk(L"w.tag = gdi.Rect(); w.tag = gdi.Rect();");
+    collect();
+    EXPECT_EQ(gTagsReleased, 1);  // the replaced one
+    DestroyWindow(window);
+    made_.clear();
+    collect();
+    EXPECT_EQ(gTagsReleased, 2);
+    rectSlot = installed;
 }
 
 TEST_F(ScriptWindows, DragMoveGivesTheFrameOfABorderlessWindow) {

@@ -14,6 +14,7 @@
 #include "ui/drawing/palette.h"
 #include "ui/util/hooks.h"
 #include "ui/util/text_util.h"
+#include "widgets/notes/inner_card.h"
 
 BYTE gNoteHoverHint = 0;
 int gGlintOffset = 0;
@@ -87,19 +88,6 @@ void DrawThemeFace(HDC hdc, int w, int h, const StickyNoteRecord& note) {
     default:
         break;
     }
-}
-
-// The inner card's document path: the card list entry first, then innerCards.
-std::wstring InnerCardPath(const StickyNoteRecord& note) {
-    if (note.cardsid != 0) {
-        if (note.cardsid < 1 || note.cardsid > 31) return {};
-        return pv::CallHook("cardDocumentPath", gStickyNotePaintHooks.cardDocumentPath, note.cardsid);
-    }
-    return note.innerCards;
-}
-
-bool HasInnerCard(const StickyNoteRecord& note) {
-    return note.cardsid != 0 || (!note.innerCards.empty() && note.innerCards != L"NULL");
 }
 
 // The bar is drawn on a transparent layer and blended on: a DC render target does not

@@ -7,6 +7,7 @@
 #include "shell/title_bar.h"
 #include "ui/windows/list_pages.h"
 #include "widgets/clocks/clock_window.h"
+#include "widgets/notes/note_actions.h"
 #include "widgets/notes/note_window.h"
 
 void WireHooks() {
@@ -18,4 +19,5 @@ void WireHooks() {
         ShowTipPanel(focus, title, text);
     };
     gScriptHostHooks.showTipPanel = ShowTipPanel;
+    ConnectStickyNoteActions();
 }

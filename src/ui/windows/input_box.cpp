@@ -22,6 +22,7 @@
 HWND gEditDialog = nullptr;
 HWND gEditControl = nullptr;
 const wchar_t* gEditDialogResult = kEditDialogCancelled;
+std::wstring gEditDialogText;
 int gEditDialogEmbedded = 0;
 int gEditDialogFileButton = 0;
 int gEditDialogHover = 0;
@@ -52,7 +53,13 @@ RECT ClientRect(HWND hwnd) {
 const wchar_t* CopyEditText() {
     auto* answer = new wchar_t[kEditAnswerCapacity];
     answer[0] = L'\0';
-    if (gEditControl) GetWindowTextW(gEditControl, answer, kEditAnswerCapacity);
+    gEditDialogText.clear();
+    if (gEditControl) {
+        GetWindowTextW(gEditControl, answer, kEditAnswerCapacity);
+        std::wstring& whole = gEditDialogText;
+        whole.resize(GetWindowTextLengthW(gEditControl) + 1);
+        whole.resize(GetWindowTextW(gEditControl, whole.data(), static_cast<int>(whole.size())));
+    }
     return answer;
 }
 

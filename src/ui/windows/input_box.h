@@ -2,12 +2,15 @@
 
 #include <windows.h>
 
+#include <string>
+
 // The input box: one line or a few lines of text asked for in a modal window of the
 // program's own look, or inside a host window's client area. The answer is left in
 // gEditDialogResult.
 extern HWND gEditDialog;            // the box window; null once it is gone
 extern HWND gEditControl;           // its EDIT child (id kEditControlId); null when there is none
 extern const wchar_t* gEditDialogResult;  // the typed text, or kEditDialogCancelled
+extern std::wstring gEditDialogText;      // the whole typed text of the last answer, never cut
 extern int gEditDialogEmbedded;     // 1 while the box lives inside a host window
 extern int gEditDialogFileButton;   // 1 while the box shows "选择目录"
 extern int gEditDialogHover;        // 1 while a hover bar is drawn

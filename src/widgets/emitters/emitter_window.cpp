@@ -110,10 +110,7 @@ LRESULT CALLBACK EmitterWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     case WM_WINDOWPOSCHANGING:
     case WM_WINDOWPOSCHANGED: reinterpret_cast<WINDOWPOS*>(lParam)->hwndInsertAfter = HWND_TOPMOST; return 0;
     case WM_LBUTTONUP:
-        gMouseClicked = 1;
-        SendMessageW(hwnd, WM_MOUSEMOVE, wParam, lParam);
-        gMouseClicked = 0;
-        gMouseDown = 0;
+        DeliverClick(hwnd, wParam, lParam);
         return 0;
     case WM_SIZE:
     case WM_MOUSEMOVE:

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "ui/controls/click_model.h"
 #include "ui/dpi_scale.h"
 #include "ui/drawing/blur.h"
 #include "ui/drawing/d2d_shapes.h"
@@ -14,6 +15,7 @@
 #include "ui/drawing/gdi_shapes.h"
 #include "ui/drawing/gdi_text.h"
 #include "ui/drawing/palette.h"
+#include "ui/util/hooks.h"
 #include "ui/util/text_util.h"
 #include "ui/windows/combo_box.h"
 #include "ui/windows/input_box.h"
@@ -176,18 +178,15 @@ void OpenActionBar(HWND note, int slot, ActionBarOpener opener) {
 }
 
 void HandleStickyNoteActionBarClick(HWND popup) {
-    POINT p{};
-    GetCursorPos(&p);
-    ScreenToClient(popup, &p);
-    switch (ActionBarButtonAt(p, gDpiScale)) {
+    switch (ActionBarButtonAt(CursorInClient(popup), gDpiScale)) {
     case ActionBarButton::kEdit:
         EditText(popup);
         break;
     case ActionBarButton::kInteraction:
-        if (gNoteActionHooks.openContentManager) gNoteActionHooks.openContentManager(gEditedNoteWindow, gEditedNoteSlot);
+        pv::CallHook("openContentManager", gNoteActionHooks.openContentManager, gEditedNoteWindow, gEditedNoteSlot);
         break;
     case ActionBarButton::kAppearance:
-        if (gNoteActionHooks.openAppearanceWindow) gNoteActionHooks.openAppearanceWindow(gEditedNoteWindow);
+        pv::CallHook("openAppearanceWindow", gNoteActionHooks.openAppearanceWindow, gEditedNoteWindow);
         break;
     case ActionBarButton::kDelete:
         // Saves and counts the note off itself.
@@ -229,9 +228,7 @@ void PaintStickyNoteActionBar(HWND popup, HDC hdc) {
         FillRect(hdc, &back, brush.Get());
     }
 
-    POINT cursor{};
-    GetCursorPos(&cursor);
-    ScreenToClient(popup, &cursor);
+    const POINT cursor = CursorInClient(popup);
     DrawShapes(popup, hdc, w, h, [&](ID2D1RenderTarget* target) {
         for (int k = 0; k < kButtons; ++k) {
             const bool isDelete = k == 3;

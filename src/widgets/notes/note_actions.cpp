@@ -12,6 +12,7 @@
 #include "shell/shell_open.h"
 #include "ui/controls/click_model.h"
 #include "ui/dpi_scale.h"
+#include "ui/util/hooks.h"
 #include "ui/util/text_util.h"
 #include "ui/windows/popup_menu.h"
 #include "widgets/emitters/emitter_window.h"
@@ -55,13 +56,6 @@ SIZE ClientSize(HWND hwnd) {
 
 bool InRect(POINT p, int x, int y, int w, int h) { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
 
-POINT CursorInClient(HWND hwnd) {
-    POINT p{};
-    GetCursorPos(&p);
-    ScreenToClient(hwnd, &p);
-    return p;
-}
-
 // The window's rectangle in its parent's coordinates, where SetWindowPos places it.
 RECT RectInParent(HWND hwnd) {
     RECT r{};
@@ -97,8 +91,7 @@ void RunClickAction(HWND note, int slot, StickyNoteRecord& record) {
     if (Holds(launch, L".lnk")) {
         OpenShortcut(note, launch);
     } else if (Holds(launch, L".kxs")) {
-        POINT cursor{};
-        GetCursorPos(&cursor);
+        const POINT cursor = CursorOnScreen();
         OpenComponentWindow(cursor.x - 10, cursor.y - 10, launch.c_str());
     } else {
         RunLaunch(launch, note);
@@ -113,10 +106,7 @@ LRESULT OnLButtonUp(HWND note, int slot, StickyNoteRecord& record, WPARAM wParam
         return 0;
     }
     // The inner card's document sees the click as a mouse move with the flag set.
-    gMouseClicked = 1;
-    SendMessageW(note, WM_MOUSEMOVE, wParam, lParam);
-    gMouseClicked = 0;
-    gMouseDown = 0;
+    DeliverClick(note, wParam, lParam);
     if (StickyNoteSlotOf(note) != slot) return 0;
     if (InRect(p, 0, kDragBand, size.cx, size.cy - kDragBand) || record.alpha <= kSeeThroughAlpha)
         RunClickAction(note, slot, record);
@@ -180,8 +170,7 @@ void ShowHoverText(HWND note, const std::wstring& text) {
 LRESULT OnMouseHover(HWND note, StickyNoteRecord& record) {
     if (Holds(record.QuickLaunchCards, L".kxs")) {
         if (record.hoverCardArmed == 1) {
-            POINT cursor{};
-            GetCursorPos(&cursor);
+            const POINT cursor = CursorOnScreen();
             record.hoverCardArmed = 0;
             OpenComponentWindow(cursor.x + 10, cursor.y + 10, record.QuickLaunchCards.c_str());
         }
@@ -205,9 +194,7 @@ LRESULT OnMouseLeave(HWND note, StickyNoteRecord& record) {
     if (HWND card = FindWindowW(kComponentClass, kComponentTitle); card && record.hoverCardArmed == 0) {
         RECT r{};
         GetWindowRect(card, &r);
-        POINT cursor{};
-        GetCursorPos(&cursor);
-        if (!PtInRect(&r, cursor)) SendMessageW(card, WM_CLOSE, 0, 0);
+        if (!PtInRect(&r, CursorOnScreen())) SendMessageW(card, WM_CLOSE, 0, 0);
     }
     record.hoverCardArmed = 1;
     if (record.movedIn == 1 && Holds(record.hover, kMoveIn)) {
@@ -279,7 +266,7 @@ void DeleteForGood(const std::wstring& path) {
 
 bool PassNoteLock(HWND note, int slot) {
     if (!IsStickyNoteSlot(slot) || gStickyNotes[slot].enable != 2) return true;
-    return gNoteActionHooks.askClosePassword && gNoteActionHooks.askClosePassword(note);
+    return pv::CallHook("askClosePassword", gNoteActionHooks.askClosePassword, note);
 }
 
 void DeleteDroppedFiles(HDROP drop, int slot) {

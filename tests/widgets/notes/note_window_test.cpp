@@ -548,8 +548,9 @@ TEST_F(NoteProgramTest, StoredNotesComeBackAndAMoveRewritesOnlyTheirPlace) {
     EXPECT_EQ(pvtest::Describe(ProgramNote(1)).alpha, 200);
     EXPECT_EQ(pvtest::ReadBytes(NotesFile()), pvtest::ToCp936Crlf(file));
 
-    // Drag note 1 by its top band 90 pixels right and 60 down.
-    pvtest::DragScreen(60, 48, 150, 108, 10);
+    // Drag note 1 by its top band 90 pixels right and 60 down; the program may be busy
+    // repainting the hovered note when the press arrives.
+    ASSERT_TRUE(pvtest::DragWindowByMoveLoop(ProgramNote(1), 60, 48, 150, 108, 10));
     std::wstring moved = file;
     moved.replace(moved.find(L"x(20),y(40)"), 11, L"x(110),y(100)");
     ASSERT_TRUE(pvtest::WaitFor([&] { return pvtest::ReadBytes(NotesFile()) == pvtest::ToCp936Crlf(moved); }, 5000))

@@ -157,9 +157,7 @@ SharedMembers& GraphicsMembers() {
 }  // namespace
 
 JsValueRef CreateGraphicsObject(HDC dc, bool ownsDc) {
-    JsValueRef graphics = WrapNativeHandle(NativeKind::Graphics, dc, ownsDc ? ReleaseWindowDc : nullptr);
-    if (WrappedRecordOf(graphics)) GraphicsMembers().Install(graphics);
-    return graphics;
+    return WrapWithMembers(NativeKind::Graphics, dc, ownsDc ? ReleaseWindowDc : nullptr, GraphicsMembers());
 }
 
 void EndGraphicsPaint(JsValueRef graphics) { DetachNativeHandle(graphics); }

@@ -79,12 +79,5 @@ SharedMembers& KxsPanelMembers() {
 }  // namespace
 
 JsValueRef CHAKRA_CALLBACK ScriptKxsPanelConstructor(JsValueRef, bool, JsValueRef*, unsigned short, void*) {
-    auto* tree = new KxsPanelTree;
-    JsValueRef panel = WrapNativeHandle(NativeKind::KxsPanel, tree, DeleteTree);
-    if (!WrappedRecordOf(panel)) {
-        delete tree;
-        return panel;
-    }
-    KxsPanelMembers().Install(panel);
-    return panel;
+    return WrapWithMembers(NativeKind::KxsPanel, new KxsPanelTree, DeleteTree, KxsPanelMembers());
 }

@@ -40,3 +40,13 @@ void SharedMembers::Install(JsValueRef object) {
         }
     }
 }
+
+JsValueRef WrapWithMembers(NativeKind kind, void* handle, void (*release)(void* handle), SharedMembers& members) {
+    JsValueRef object = WrapNativeHandle(kind, handle, release);
+    if (!WrappedRecordOf(object)) {
+        if (release) release(handle);
+        return object;
+    }
+    members.Install(object);
+    return object;
+}

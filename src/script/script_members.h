@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ChakraCore.h"
+#include "script/script_native_handle.h"
 
 // The members every object of one kind carries (Window, Rect, ...). Their function
 // objects and accessor descriptors are made once and kept, so that a new object costs
@@ -38,3 +39,7 @@ private:
     std::vector<Member> members_;
     std::vector<Made> made_;
 };
+
+// A wrapped object of the kind (WrapNativeHandle) carrying the members. When the
+// engine cannot make it, `release` frees the handle at once and undefined comes back.
+JsValueRef WrapWithMembers(NativeKind kind, void* handle, void (*release)(void* handle), SharedMembers& members);

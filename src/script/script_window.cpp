@@ -289,20 +289,11 @@ bool RegisterCustomWindowClass() {
 }  // namespace
 
 JsValueRef CreateWindowObject(HWND window) {
-    JsValueRef object = WrapNativeHandle(NativeKind::Window, window, nullptr);
-    if (WrappedRecordOf(object)) WindowMembers().Install(object);
-    return object;
+    return WrapWithMembers(NativeKind::Window, window, nullptr, WindowMembers());
 }
 
 JsValueRef CreateRectObject(int left, int top, int right, int bottom) {
-    auto* rect = new RECT{left, top, right, bottom};
-    JsValueRef object = WrapNativeHandle(NativeKind::Rect, rect, DeleteRect);
-    if (!WrappedRecordOf(object)) {
-        delete rect;
-        return object;
-    }
-    RectMembers().Install(object);
-    return object;
+    return WrapWithMembers(NativeKind::Rect, new RECT{left, top, right, bottom}, DeleteRect, RectMembers());
 }
 
 LRESULT CALLBACK CustomWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

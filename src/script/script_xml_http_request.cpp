@@ -142,12 +142,5 @@ SharedMembers& RequestMembers() {
 }  // namespace
 
 JsValueRef CHAKRA_CALLBACK ScriptXmlHttpRequestConstructor(JsValueRef, bool, JsValueRef*, unsigned short, void*) {
-    auto* state = new XmlHttpRequestState;
-    JsValueRef object = WrapNativeHandle(NativeKind::XmlHttpRequest, state, DeleteState);
-    if (!WrappedRecordOf(object)) {
-        delete state;
-        return object;
-    }
-    RequestMembers().Install(object);
-    return object;
+    return WrapWithMembers(NativeKind::XmlHttpRequest, new XmlHttpRequestState, DeleteState, RequestMembers());
 }

@@ -23,6 +23,7 @@
 #include "ui/drawing/palette.h"
 #include "ui/messages.h"
 #include "ui/util/data_paths.h"
+#include "ui/util/file_writer.h"
 #include "ui/util/windows_version.h"
 #include "ui/windows/list_pages.h"
 #include "ui/windows/message_pump.h"
@@ -98,10 +99,8 @@ void WriteIconFontFile() {
         if (!loaded) return Complain("错误：无法加载资源。\n");
         const void* data = LockResource(loaded);
         if (!data) return Complain("错误：无法锁定资源。\n");
-        FILE* file = _wfopen(path.c_str(), L"wb+");
-        if (!file) return Complain("错误：无法创建或打开文件。\n");
-        std::fwrite(data, 1, size, file);
-        std::fclose(file);
+        if (!pv::WriteFileReplacing(path, std::string_view(static_cast<const char*>(data), size)))
+            return Complain("错误：无法创建或打开文件。\n");
     }();
     AddFontResourceW(path.c_str());
 }

@@ -4,11 +4,67 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace pv {
 
+namespace {
+
+constexpr wchar_t kTempMark[] = L".tmp";
+constexpr wchar_t kBackupSuffix[] = L".bak";
+
+bool IsRunning(DWORD pid) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!process) return false;
+    DWORD code = 0;
+    const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
+}
+
+// "<name>.tmp<pid>" files that a writer killed mid-write left beside `path`; a live
+// writer's own temporary is left alone.
+void RemoveLeftoverTemporaries(const std::wstring& path) {
+    const std::size_t cut = path.find_last_of(L"\\/");
+    const std::wstring folder = cut == std::wstring::npos ? L"" : path.substr(0, cut + 1);
+    const std::wstring prefix = path.substr(folder.size()) + kTempMark;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((path + kTempMark + L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::wstring digits = name.substr(prefix.size());
+        if (digits.size() > 10 || digits.find_first_not_of(L"0123456789") != std::wstring::npos) continue;
+        const DWORD pid = static_cast<DWORD>(std::stoull(digits));
+        if (pid == GetCurrentProcessId() || !IsRunning(pid)) DeleteFileW((folder + name).c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+// A second name for the old file's data, made before the replace so that the replace
+// stays one rename (ReplaceFileW's own backup renames the old file away first, leaving
+// a moment with no file at all). It becomes "<name>.bak" once the replace is done;
+// where links are not possible, a copy.
+std::wstring LinkPendingBackup(const std::wstring& path) {
+    // A file another program holds without sharing its deletion cannot be replaced, and a
+    // second name made for it could not be taken away again.
+    HANDLE probe = CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) return {};
+    CloseHandle(probe);
+    const std::wstring pending = path + kBackupSuffix + L".new";
+    DeleteFileW(pending.c_str());
+    if (CreateHardLinkW(pending.c_str(), path.c_str(), nullptr) || CopyFileW(path.c_str(), pending.c_str(), FALSE))
+        return pending;
+    return {};
+}
+
+}  // namespace
+
 bool WriteFileReplacing(const std::wstring& path, std::string_view bytes) {
-    std::wstring temp = path + L".tmp" + std::to_wstring(GetCurrentProcessId());
+    RemoveLeftoverTemporaries(path);
+    std::wstring temp = path + kTempMark + std::to_wstring(GetCurrentProcessId());
     HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
@@ -22,8 +78,13 @@ bool WriteFileReplacing(const std::wstring& path, std::string_view bytes) {
     }
     ok = ok && FlushFileBuffers(file);
     CloseHandle(file);
+    const std::wstring backup = ok ? LinkPendingBackup(path) : std::wstring();
     if (ok) ok = MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!ok) DeleteFileW(temp.c_str());
+    if (!backup.empty()) {
+        if (ok) MoveFileExW(backup.c_str(), (path + kBackupSuffix).c_str(), MOVEFILE_REPLACE_EXISTING);
+        else DeleteFileW(backup.c_str());
+    }
     return ok;
 }
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <cwchar>
 #include <filesystem>
 #include <system_error>
 
 #include "ui/util/data_paths.h"
+#include "ui/util/file_aside.h"
 #include "ui/util/file_writer.h"
 
 LocalStorage gLocalStorage;
@@ -100,18 +100,6 @@ double VersionOf(const ObjectTreeNode& node) {
     }
 }
 
-std::wstring AsideName(const std::wstring& path) {
-    wchar_t stamp[32] = L"";
-    std::time_t now = std::time(nullptr);
-    if (const std::tm* local = std::localtime(&now)) std::wcsftime(stamp, 32, L"%Y%m%d-%H%M%S", local);
-    std::wstring base = path + L".bad-" + stamp;
-    std::wstring name = base;
-    std::error_code ec;
-    for (int n = 2; fs::exists(name, ec) && n < 1000; ++n)
-        name = base + L"-" + std::to_wstring(n);
-    return name;
-}
-
 }  // namespace
 
 std::wstring LocalStorage::FilePath() {
@@ -170,7 +158,7 @@ bool LocalStorage::KeepFileAside() {
         return false;
     }
     if (!exists) return true;
-    std::wstring aside = AsideName(path);
+    std::wstring aside = pv::AsideFileName(path);
     fs::rename(path, aside, ec);
     if (ec) {
         ReportError("Cannot keep LocalStorage.kxs aside; it is left as it was.");

@@ -11,6 +11,7 @@
 #include "ui/drawing/palette.h"
 #include "ui/util/codepage.h"
 #include "ui/util/data_paths.h"
+#include "ui/util/file_aside.h"
 #include "ui/util/file_writer.h"
 #include "ui/util/text_util.h"
 #include "ui/windows/message_popup.h"
@@ -88,6 +89,10 @@ void ReadSettingsFile() {
     {
         KxsFileDocument doc(gDataPaths.settingsFileA);
         doc.section = "Main";
+        // The version decisions rewrite the file with what was read: keep the unreadable one first.
+        if (!doc.Parse())
+            if (auto notice = pv::KeepUnreadableFileAside(gDataPaths.settingsFile))
+                ShowMessagePopup(nullptr, 200, 200, notice->c_str());
         doc.Get<int>("version", gStoredVersion);
         doc.Get<int>("autoboot", s.autoboot);
         doc.Get<int>("hideico", s.hideico);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "ui/util/file_aside.h"
 #include "ui/util/file_writer.h"
 #include "ui/util/codepage.h"
 #include "ui/util/data_paths.h"
@@ -22,6 +23,7 @@ DataPaths gDataPaths;
 namespace pv {
 
 bool WriteFileReplacing(const std::wstring& path, std::string_view bytes) {
+    if (IsKeptFromRewriting(path)) return false;
     const fs::path target(path);
     fs::path temp = target;
     temp += ".tmp-fuzz";

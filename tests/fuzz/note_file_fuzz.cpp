@@ -1,5 +1,6 @@
 // The sticky notes' record reader over any file bytes: the slots the program
-// reads at start-up, and one picked by the first byte.
+// reads at start-up, and one picked by the first byte. A damaged file is copied
+// aside once per run; that copy is removed again.
 
 #include <cstring>
 
@@ -25,5 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const StickyNoteRecord& n = gStickyNotes[slot];
         if (n.alpha < 0 || n.alpha > 255 || !(n.iScale >= 0.0 && n.iScale <= kMaxNoteTextScale)) __builtin_trap();
     }
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(fuzz::ScratchFolder() / "Components", ec))
+        if (entry.path().filename().string().find(".bad-") != std::string::npos)
+            std::filesystem::remove(entry.path(), ec);
     return 0;
 }

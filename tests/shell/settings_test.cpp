@@ -149,6 +149,45 @@ TEST_F(SettingsTest, FailedWriteKeepsTheOldFile) {
     EXPECT_EQ(Read(), before);
 }
 
+TEST_F(SettingsTest, UnreadableFileIsKeptAsideBeforeItIsRewritten) {
+    auto keptAside = [] {
+        std::vector<std::filesystem::path> found;
+        for (auto& entry : std::filesystem::directory_iterator(gDataPaths.dataRoot))
+            if (entry.path().filename().wstring().find(L"Pavolet.kxs.bad-") == 0) found.push_back(entry.path());
+        return found;
+    };
+    // Cut short: read as version 0, so the first-run decision rewrites it with defaults.
+    Write(L"##Main\nObject{hidemin(1),autoboot(1),version(1017),ud(\"abc");
+    const std::string cut = Read();
+    gMessagePopup = nullptr;
+    LoadSettingsAndRestore();
+    const auto aside = keptAside();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(pvtest::ReadBytes(aside[0].wstring()), cut);
+    ASSERT_NE(gMessagePopup, nullptr);
+    wchar_t text[300] = {};
+    GetWindowTextW(gMessagePopup, text, 300);
+    EXPECT_EQ(std::wstring(text).rfind(L"文件无法读取,已另存为:\n", 0), 0u) << text;
+    DestroyWindow(gMessagePopup);
+    EXPECT_NE(Read().find("version(1017)"), std::string::npos);
+    ReadSettingsFile();  // readable now: nothing more is kept or told
+    EXPECT_EQ(keptAside().size(), 1u);
+
+    // One that cannot even be opened cannot be kept aside either: it is never written over.
+    pvtest::UseTemporaryDataFolder(L"settings-held");
+    Write(L"##Main\nObject{version(1017)}\n###");
+    const std::string held = Read();
+    HANDLE lock = CreateFileW(gDataPaths.settingsFile, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    gMessagePopup = nullptr;
+    ReadSettingsFile();
+    CloseHandle(lock);
+    ASSERT_NE(gMessagePopup, nullptr);
+    DestroyWindow(gMessagePopup);
+    EXPECT_FALSE(WriteSettingsFile());
+    EXPECT_EQ(Read(), held);
+}
+
 TEST_F(SettingsTest, ColoursAreReloadedFromTheFile) {
     Write(L"##Main\nObject{ColorR(200),ColorG(100),ColorCaptionB(7)}\n###");
     LoadThemeColours();

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "ui/util/file_aside.h"
+
 namespace pv {
 
 namespace {
@@ -63,6 +65,7 @@ std::wstring LinkPendingBackup(const std::wstring& path) {
 }  // namespace
 
 bool WriteFileReplacing(const std::wstring& path, std::string_view bytes) {
+    if (IsKeptFromRewriting(path)) return false;
     RemoveLeftoverTemporaries(path);
     std::wstring temp = path + kTempMark + std::to_wstring(GetCurrentProcessId());
     HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,

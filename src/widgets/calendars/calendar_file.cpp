@@ -33,7 +33,7 @@ int LoadCalendar(int slot) {
     c.fileRead = 1;
     if (!CalendarsFileExists()) return pv::kSlotFileMissing;
 
-    pv::SlotReader doc(path, slot);
+    pv::SlotReader doc(CalendarsFilePath(), path, slot);
     int enable = 0;
     doc.Int("enable", enable);
     if (enable != 1) return pv::kSlotFree;

@@ -33,7 +33,7 @@ int LoadClock(int slot) {
     c.fileRead = 1;
     if (!ClocksFileExists()) return pv::kSlotFileMissing;
 
-    pv::SlotReader doc(path, slot);
+    pv::SlotReader doc(ClocksFilePath(), path, slot);
     int enable = 0;
     doc.Int("enable", enable);
     if (enable != 1) return pv::kSlotFree;

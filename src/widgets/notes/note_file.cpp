@@ -42,7 +42,7 @@ int LoadStickyNote(int slot) {
     note.fileRead = 1;
     if (!StickyNotesFileExists()) return kNoteFileMissing;
 
-    pv::SlotReader doc(path, slot);
+    pv::SlotReader doc(StickyNotesFilePath(), path, slot);
     int enable = 0;
     doc.Int("enable", enable);
     if (enable == 0) return kNoteSlotFree;

@@ -17,7 +17,9 @@ std::string StickyNotesFilePathA();  // code page 936, for the narrow reader
 bool StickyNotesFileExists();
 
 // Reads one slot into gStickyNotes: kNoteSlotInUse, kNoteSlotFree (enable 0 or
-// missing; the record is left as it was) or kNoteFileMissing.
+// missing; the record is left as it was) or kNoteFileMissing. A file that cannot be
+// opened, or whose slot section is there but unreadable, is copied aside once and
+// the user told, before any save writes over it.
 int LoadStickyNote(int slot);
 // Reads the slots not yet read in this run, so that a save never drops notes
 // that were not restored (a crash-recovery start restores none).

@@ -26,9 +26,13 @@ bool WidgetFileExists(const std::wstring& path);
 // The object "Object" of one slot's section. Section "1" also matches the header "10"
 // when "1" is missing; that object is stored as "0Object", so asking for "Object" by
 // name keeps slot 10's data out of slot 1.
+//
+// A missing section is a free slot. A file that cannot be opened, or whose section for
+// the slot is there but cannot be read, is damaged: it is copied aside once and the user
+// told, before any save writes over it (`path` and `pathA` name the same file).
 class SlotReader {
 public:
-    SlotReader(const std::string& path, int slot);
+    SlotReader(const std::wstring& path, const std::string& pathA, int slot);
     // The field is left as it was when the key is missing or holds no number.
     void Int(const char* key, int& field);
     void Double(const char* key, double& field);

@@ -419,4 +419,14 @@ int CloseMessageBoxes(DWORD pid, const std::wstring& text) {
     return closed;
 }
 
+int CloseOwnNotices(const std::wstring& start) {
+    int closed = 0;
+    for (const WindowInfo& w : TopLevelWindows(GetCurrentProcessId())) {
+        if (w.className != L"#32770" || w.title.rfind(start, 0) != 0) continue;
+        DestroyWindow(w.hwnd);
+        ++closed;
+    }
+    return closed;
+}
+
 }  // namespace pvtest

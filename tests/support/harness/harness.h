@@ -127,6 +127,9 @@ private:
 // Dismisses message boxes (class "#32770") of a process by their text; returns
 // how many were closed.
 int CloseMessageBoxes(DWORD pid, const std::wstring& text = {});
+// Destroys this process's own message pop-ups (class "#32770") whose text begins with
+// `start`; gives how many there were.
+int CloseOwnNotices(const std::wstring& start);
 // The text of a message box's static control.
 std::wstring MessageBoxText(HWND box);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "calendar_test_util.h"
+#include "support/harness/harness.h"
 #include "ui/drawing/palette.h"
 #include "widgets/slots/slot_file.h"
 
@@ -86,7 +87,8 @@ TEST(CalendarsFile, BadInputGetsDefaultsOrIsBroughtIntoRange) {
     EXPECT_EQ(gCalendars[4].launch, L"old#raw");
     EXPECT_EQ(LoadCalendar(5), pv::kSlotFree);
     EXPECT_EQ(gCalendars[5].x, 100);  // a free slot leaves the record as it was
-    EXPECT_EQ(LoadCalendar(6), pv::kSlotFree);  // cut short
+    EXPECT_EQ(LoadCalendar(6), pv::kSlotFree);  // cut short: the file is kept aside, and the user told
+    EXPECT_EQ(pvtest::CloseOwnNotices(L"文件无法读取,已另存为"), 1);
     EXPECT_EQ(LoadCalendar(0), pv::kSlotFree);
     EXPECT_EQ(LoadCalendar(32), pv::kSlotFree);
     WriteCalendarFile(L"");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "clock_test_util.h"
+#include "support/harness/harness.h"
 #include "widgets/slots/slot_file.h"
 
 using clocktest::FileWith;
@@ -85,7 +86,8 @@ TEST(ClocksFile, BadInputGetsDefaultsOrIsBroughtIntoRange) {
     EXPECT_EQ(gClocks[4].FontFamily, L"A#B");
     EXPECT_EQ(LoadClock(5), pv::kSlotFree);
     EXPECT_EQ(gClocks[5].x, 100);
-    EXPECT_EQ(LoadClock(6), pv::kSlotFree);
+    EXPECT_EQ(LoadClock(6), pv::kSlotFree);  // cut short: the file is kept aside, and the user told
+    EXPECT_EQ(pvtest::CloseOwnNotices(L"文件无法读取,已另存为"), 1);
 }
 
 TEST(ClocksFile, TimeTextSpacesTheColonForBlackFamilies) {

@@ -6,12 +6,26 @@
 
 #include "markup/kxs_document.h"
 #include "note_test_util.h"
+#include "support/harness/harness.h"
 #include "widgets/notes/note_notice.h"
 
 using notetest::DefaultSection;
 using notetest::ReadNoteFile;
 using notetest::UseNoteFolder;
 using notetest::WriteNoteFile;
+
+namespace {
+
+std::vector<std::filesystem::path> KeptAside() {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(gDataPaths.componentsDir))
+        if (entry.path().filename().wstring().find(L".kxs.bad-") != std::wstring::npos) found.push_back(entry.path());
+    return found;
+}
+
+const std::wstring kUnreadableNotice = L"文件无法读取";
+
+}  // namespace
 
 TEST(StickyNotesFile, IsWrittenWholeInCodePage936WithCrLf) {
     UseNoteFolder(L"format");
@@ -160,8 +174,49 @@ TEST(StickyNotesFile, BadInputGivesDefaultsNeverACrash) {
     ASSERT_EQ(LoadStickyNote(2), kNoteSlotInUse);
     EXPECT_DOUBLE_EQ(gStickyNotes[2].iScale, 0.0);
     EXPECT_EQ(gStickyNotes[2].alpha, 0);
-    // A section that cannot be parsed is a free slot.
+    // A section that cannot be parsed is a free slot (and the file is kept aside).
     EXPECT_EQ(LoadStickyNote(3), kNoteSlotFree);
+    pvtest::CloseOwnNotices(kUnreadableNotice);
+}
+
+TEST(StickyNotesFile, DamagedFileIsKeptAsideOnceBeforeTheSaveWritesOverIt) {
+    UseNoteFolder(L"damaged");
+    WriteNoteFile(L"##1\nObject{x(7),txt(\"one\"),enable(1)}\n###\n"
+                  L"##2\nObject{txt(\"cut short");
+    const std::string damaged = notetest::ReadNoteFile();
+    ASSERT_EQ(LoadStickyNote(1), kNoteSlotInUse);
+    EXPECT_TRUE(KeptAside().empty());  // a readable slot is no reason
+    EXPECT_EQ(LoadStickyNote(2), kNoteSlotFree);
+    EXPECT_EQ(LoadStickyNote(2), kNoteSlotFree);
+    ReadUnreadStickyNotes();  // sections 3 to 31 are missing: free, not damage
+
+    const auto aside = KeptAside();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(pvtest::ReadBytes(aside[0].wstring()), damaged);
+    EXPECT_EQ(pvtest::CloseOwnNotices(kUnreadableNotice + L",已另存为:\n"), 1);  // told once
+
+    ASSERT_TRUE(SaveStickyNotes());
+    notetest::ResetNoteTable();
+    ASSERT_EQ(LoadStickyNote(1), kNoteSlotInUse);
+    EXPECT_EQ(gStickyNotes[1].x, 7);
+    EXPECT_EQ(pvtest::ReadBytes(aside[0].wstring()), damaged);
+    EXPECT_EQ(KeptAside().size(), 1u);
+}
+
+TEST(StickyNotesFile, FileThatCannotBeOpenedIsNeverWrittenOver) {
+    UseNoteFolder(L"unopenable");
+    WriteNoteFile(DefaultSection(1, 1));
+    const std::string before = notetest::ReadNoteFile();
+    HANDLE lock = CreateFileW(StickyNotesFilePath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(LoadStickyNote(1), kNoteSlotFree);
+    EXPECT_EQ(pvtest::CloseOwnNotices(kUnreadableNotice + L",也无法另存"), 1);
+    CloseHandle(lock);
+
+    // The slots read as free, but the save that would turn them into empty slots is refused.
+    EXPECT_FALSE(SaveStickyNotes());
+    EXPECT_EQ(pvtest::CloseOwnNotices(kNoteSaveFailedText), 1);
+    EXPECT_EQ(notetest::ReadNoteFile(), before);
 }
 
 TEST(StickyNotesFile, SaveKeepsNotesThatWereNeverReadInThisRun) {

@@ -147,7 +147,12 @@ int InitInstance(HINSTANCE instance, int showCommand) {
     AddIconFontFromMemory();
     CreateIconFontCollection();
     if (IsLegacyWindows()) gLegacyWindows = 1;
-    BuildDataPaths();
+    // Without its data folder the program could keep nothing: it says so and does not start.
+    const DataPathsResult paths = BuildDataPaths();
+    if (paths != DataPathsResult::Built) {
+        MessageBoxW(nullptr, DataPathsFailureText(paths), gWindowTitle, MB_ICONERROR | MB_OK);
+        return 0;
+    }
     CreateSettingsFileIfMissing();
     LoadThemeColours();
     UpdateThemePalette();

@@ -16,8 +16,16 @@ struct DataPaths {
 
 extern DataPaths gDataPaths;
 
+enum class DataPathsResult {
+    Built,
+    NoRoot,   // the application-data folder could not be found
+    TooLong,  // a path would not fit its 260 characters
+};
+
 // Fills gDataPaths below the user's roaming application-data folder and creates
-// the data folder when it is missing.
-void BuildDataPaths();
+// the data folder when it is missing. On failure gDataPaths is left empty.
+DataPathsResult BuildDataPaths();
 // The same below a given folder (both forms of one path).
-void BuildDataPathsUnder(const wchar_t* appDataRoot, const char* appDataRootA);
+DataPathsResult BuildDataPathsUnder(const wchar_t* appDataRoot, const char* appDataRootA);
+// What the user is told when the paths could not be built.
+const wchar_t* DataPathsFailureText(DataPathsResult result);

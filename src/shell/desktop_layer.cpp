@@ -3,6 +3,7 @@
 #include "shell/main_window.h"
 #include "shell/process_exit.h"
 #include "ui/windows/window_animations.h"
+#include "widgets/wallpaper/wallpaper_control.h"
 
 namespace {
 
@@ -37,6 +38,8 @@ HWND ProbeDesktopIconList() {
 void CheckDesktopIconLayer(HWND mainWindow) {
     // While the notice is open its own loop keeps the timer firing: skip the check.
     if (gIconLayerNoticeOpen) return;
+    // The wallpaper control takes the icon view out of its host while it fades.
+    if (gWallpaperCtlBusy) return;
     HWND list = ProbeDesktopIconList();
     const BYTE visible = list && IsWindowVisible(list) ? 1 : 0;
     if (visible == gDesktopIconsVisible) {

@@ -9,10 +9,12 @@
 #include "widgets/clocks/clock_window.h"
 #include "widgets/notes/note_actions.h"
 #include "widgets/notes/note_window.h"
+#include "widgets/wallpaper/wallpaper_control.h"
 
 void WireHooks() {
     ConnectLaunchRouter();
     ConnectClockPlacement();
+    ConnectWallpaperControl();
     InstallScriptHost();
     gMainTitleBarPainter = PaintMainTitleBar;
     gStickyNoteHooks.showTip = [](HWND focus, const wchar_t* title, const wchar_t* text) {

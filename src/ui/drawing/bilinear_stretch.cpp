@@ -96,14 +96,18 @@ std::vector<BilinearStretch::Sample> BilinearStretch::Samples(int source, int de
     return samples;
 }
 
-void BilinearStretch::Rows(const std::uint32_t* source, int sourceStride, std::uint32_t* destination,
-                           int destinationStride, int firstRow, int endRow, int firstColumn, int endColumn) const {
-    if (!source || !destination || sourceStride < sourceWidth_ || destinationStride < width_) return;
+bool BilinearStretch::Clip(int& firstRow, int& endRow, int& firstColumn, int& endColumn) const {
     firstRow = std::max(0, firstRow);
     endRow = std::min(height_, endRow);
     firstColumn = std::max(0, firstColumn);
     endColumn = std::min(width_, endColumn);
-    if (firstRow >= endRow || firstColumn >= endColumn) return;
+    return firstRow < endRow && firstColumn < endColumn;
+}
+
+void BilinearStretch::Rows(const std::uint32_t* source, int sourceStride, std::uint32_t* destination,
+                           int destinationStride, int firstRow, int endRow, int firstColumn, int endColumn) const {
+    if (!source || !destination || sourceStride < sourceWidth_ || destinationStride < width_) return;
+    if (!Clip(firstRow, endRow, firstColumn, endColumn)) return;
     const int count = endColumn - firstColumn;
     // The two source rows under a destination row, stretched along; kept while the next
     // destination rows fall between the same two.
@@ -183,11 +187,7 @@ void BilinearStretch::Along(const std::uint32_t* source, int sourceStride, Along
 void BilinearStretch::RowsFromAlong(const AlongRows& along, std::uint32_t* destination, int destinationStride,
                                     int firstRow, int endRow, int firstColumn, int endColumn) const {
     if (!destination || destinationStride < width_ || along.size() < std::size_t(sourceHeight_) * width_ * 4) return;
-    firstRow = std::max(0, firstRow);
-    endRow = std::min(height_, endRow);
-    firstColumn = std::max(0, firstColumn);
-    endColumn = std::min(width_, endColumn);
-    if (firstRow >= endRow || firstColumn >= endColumn) return;
+    if (!Clip(firstRow, endRow, firstColumn, endColumn)) return;
     const int count = endColumn - firstColumn;
     const auto lanes = [&](int row) { return along.data() + (std::size_t(row) * width_ + firstColumn) * 4; };
     for (int y = firstRow; y < endRow; ++y) {

@@ -39,6 +39,8 @@ private:
         int weight;  // of the neighbour, in 1 / 256
     };
     static std::vector<Sample> Samples(int source, int destination);
+    // Clamps a block of destination rows and columns; false when nothing is left.
+    bool Clip(int& firstRow, int& endRow, int& firstColumn, int& endColumn) const;
 
     int sourceWidth_, sourceHeight_, width_, height_;
     bool pointColumns_ = true;  // every column takes one source pixel whole

@@ -3,8 +3,33 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
+
+#include "ui/windows/message_pump.h"
 
 namespace uitest {
+
+// Serves this thread's windows until the condition holds or the time is up.
+inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+    const ULONGLONG end = GetTickCount64() + timeoutMs;
+    while (!done()) {
+        if (GetTickCount64() >= end) return false;
+        PumpMessagesFor(2);
+    }
+    return true;
+}
+
+// What GetLayeredWindowAttributes reports; zeros for a window that is not layered.
+struct LayeredAttributes {
+    COLORREF key = 0;
+    BYTE alpha = 0;
+    DWORD flags = 0;
+};
+inline LayeredAttributes LayeredOf(HWND hwnd) {
+    LayeredAttributes a;
+    GetLayeredWindowAttributes(hwnd, &a.key, &a.alpha, &a.flags);
+    return a;
+}
 
 // A plain top-level window of the given client size, shown without activation.
 inline HWND MakeTestWindow(int width, int height, DWORD style = WS_POPUP | WS_VISIBLE) {

@@ -22,22 +22,9 @@ std::vector<HWND> Emitters() {
     return found;
 }
 
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 8000) {
-    const ULONGLONG end = GetTickCount64() + timeoutMs;
-    while (!done()) {
-        if (GetTickCount64() >= end) return false;
-        PumpMessagesFor(1);
-    }
-    return true;
-}
+bool PumpUntil(const std::function<bool()>& done) { return uitest::PumpUntil(done, 8000); }
 
-BYTE AlphaOf(HWND hwnd) {
-    BYTE alpha = 0;
-    COLORREF key = 1;
-    DWORD flags = 0;
-    GetLayeredWindowAttributes(hwnd, &key, &alpha, &flags);
-    return alpha;
-}
+BYTE AlphaOf(HWND hwnd) { return uitest::LayeredOf(hwnd).alpha; }
 
 class EmitterWindowTest : public testing::Test {
 protected:
@@ -75,12 +62,9 @@ TEST_F(EmitterWindowTest, ALaunchStringOpensATopmostLayeredEmitterInTheRoutersBo
     EXPECT_NE(w.exStyle & WS_EX_TOOLWINDOW, 0);
     EXPECT_NE(w.exStyle & WS_EX_LAYERED, 0);
     EXPECT_NE(w.exStyle & WS_EX_TOPMOST, 0);
-    COLORREF key = 1;
-    BYTE alpha = 0;
-    DWORD flags = 0;
-    ASSERT_TRUE(GetLayeredWindowAttributes(emitter, &key, &alpha, &flags));
-    EXPECT_EQ(key, RGB(0, 0, 0));
-    EXPECT_EQ(flags, static_cast<DWORD>(LWA_COLORKEY | LWA_ALPHA));
+    const uitest::LayeredAttributes layered = uitest::LayeredOf(emitter);
+    EXPECT_EQ(layered.key, RGB(0, 0, 0));
+    EXPECT_EQ(layered.flags, static_cast<DWORD>(LWA_COLORKEY | LWA_ALPHA));
     EXPECT_EQ(gEmitterReady, 1);
 
     std::set<int> alphas;

@@ -13,18 +13,6 @@ namespace {
 
 class ClickScriptTest : public notetest::NoteActionFixture {};
 
-struct Layered {
-    COLORREF key = 0;
-    BYTE alpha = 0;
-    DWORD flags = 0;
-};
-
-Layered LayeredOf(HWND hwnd) {
-    Layered l;
-    GetLayeredWindowAttributes(hwnd, &l.key, &l.alpha, &l.flags);
-    return l;
-}
-
 TEST_F(ClickScriptTest, OneObjectPerClickInTurnWrappingPastTheLast) {
     HWND window = uitest::MakeTestWindow(100, 80);
     SetWindowLongPtrW(window, GWL_EXSTYLE, GetWindowLongPtrW(window, GWL_EXSTYLE) | WS_EX_LAYERED);
@@ -62,7 +50,7 @@ TEST_F(ClickScriptTest, OneObjectPerClickInTurnWrappingPastTheLast) {
         EXPECT_EQ(note.txt, t.text ? t.text : longText.substr(0, 259));
         EXPECT_EQ(note.alpha, t.alpha);
     }
-    const Layered l = LayeredOf(window);
+    const uitest::LayeredAttributes l = uitest::LayeredOf(window);
     EXPECT_EQ(l.alpha, 1);
     EXPECT_EQ(l.key, RGB(0, 0, 1));
     EXPECT_EQ(l.flags, static_cast<DWORD>(LWA_COLORKEY | LWA_ALPHA));

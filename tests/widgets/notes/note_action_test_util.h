@@ -18,6 +18,7 @@
 #include "ui/app_window.h"
 #include "ui/util/windows_version.h"
 #include "support/harness/harness.h"
+#include "support/window_test_util.h"
 #include "ui/dpi_scale.h"
 #include "ui/windows/message_pump.h"
 #include "widgets/notes/note_actions.h"
@@ -29,14 +30,7 @@ struct ShellCall {
     std::wstring file, parameters;
 };
 
-inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    const ULONGLONG end = GetTickCount64() + timeoutMs;
-    while (!done()) {
-        if (GetTickCount64() >= end) return false;
-        PumpMessagesFor(2);
-    }
-    return true;
-}
+using uitest::PumpUntil;
 
 // Runs the user's input on a thread of its own while this thread serves the windows.
 inline void AsUser(const std::function<void()>& input) {

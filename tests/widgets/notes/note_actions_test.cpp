@@ -23,14 +23,6 @@ constexpr wchar_t kComboClass[] = L"Pavolet.ComBox.Class";
 
 class NoteActionsTest : public notetest::NoteActionFixture {};
 
-BYTE LayeredAlpha(HWND hwnd) {
-    BYTE alpha = 0;
-    COLORREF key = 0;
-    DWORD flags = 0;
-    GetLayeredWindowAttributes(hwnd, &key, &alpha, &flags);
-    return alpha;
-}
-
 TEST_F(NoteActionsTest, BodyClickRunsTheLaunchAndTheDragBandRunsNothing) {
     struct Case {
         const wchar_t* launch;
@@ -97,13 +89,10 @@ TEST_F(NoteActionsTest, RightDoubleClickLiftsASeeThroughNoteWithResizeBorders) {
         pvtest::ClickScreen(400, 360, true);
         pvtest::ClickScreen(400, 360, true);
     });
-    ASSERT_TRUE(PumpUntil([&] { return LayeredAlpha(note) == 220; }));
-    COLORREF key = 1;
-    BYTE alpha = 0;
-    DWORD flags = 0;
-    GetLayeredWindowAttributes(note, &key, &alpha, &flags);
-    EXPECT_EQ(key, RGB(0, 0, 0));
-    EXPECT_EQ(flags, static_cast<DWORD>(LWA_COLORKEY | LWA_ALPHA));
+    ASSERT_TRUE(PumpUntil([&] { return uitest::LayeredOf(note).alpha == 220; }));
+    const uitest::LayeredAttributes lifted = uitest::LayeredOf(note);
+    EXPECT_EQ(lifted.key, RGB(0, 0, 0));
+    EXPECT_EQ(lifted.flags, static_cast<DWORD>(LWA_COLORKEY | LWA_ALPHA));
     EXPECT_EQ(gStickyNotes[1].alpha, 3);  // the file keeps it; the next reload restores it
     EXPECT_EQ(SendMessageW(note, WM_NCHITTEST, 0, MAKELPARAM(301, 360)), HTLEFT);
 }

@@ -592,3 +592,50 @@ TEST_F(NoteProgramTest, NoFileNoNotes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The started program's own hook-up: a click runs the launch, the right button opens the
+// bar (a locked note's refused without its password window) and "删除" frees the slot.
+TEST_F(NoteProgramTest, ClicksAndTheActionBarWorkInTheStartedProgram) {
+    // Left of the main window, which the program centres on the screen.
+    std::wstring two = Section(2, 20, 300, 200, 120, L"two", 0, 255);
+    two.replace(two.find(L"launch(\"NULL\")"), 14, L"launch(\"Pavolet.emitter:Love\")");
+    std::wstring three = Section(3, 20, 600, 200, 120, L"locked", 0, 255);
+    three.replace(three.find(L"enable(1)"), 9, L"enable(2)");
+    const std::wstring file = FileWith({{2, two}, {3, three}});
+    pvtest::WriteBytes(NotesFile(), pvtest::ToCp936Crlf(file));
+    ASSERT_TRUE(program.Start());
+    ASSERT_NE(program.WaitForMainWindow(), nullptr);
+    ASSERT_TRUE(pvtest::WaitFor([&] { return ProgramNotes().size() == 2; }));
+    auto programWindow = [&](const wchar_t* cls, const wchar_t* title) {
+        return pvtest::FindTopLevel(cls, title, program.Pid());
+    };
+
+    pvtest::ClickScreen(120, 380);
+    auto emitter = [&] { return programWindow(L"Pavolet.Class.emitter", L"Pavolet.emitter").has_value(); };
+    EXPECT_TRUE(pvtest::WaitFor(emitter));
+    ASSERT_TRUE(pvtest::WaitFor([&] { return !emitter(); }));  // it lies over the note while it lives
+
+    pvtest::ClickScreen(120, 680, true);
+    pvtest::ClickScreen(120, 380, true);
+    std::optional<pvtest::WindowInfo> bar;
+    ASSERT_TRUE(pvtest::WaitFor([&] {
+        bar = programWindow(L"Pavolet.ComBox.Class", L"Pavolet.ComBox");
+        return bar && bar->rect.right - bar->rect.left == 220;
+    }));
+    EXPECT_EQ(bar->rect.left, 120);  // the locked note opened none at y 680
+    EXPECT_EQ(bar->rect.top, 380);
+    EXPECT_EQ(bar->rect.bottom - bar->rect.top, 59);
+
+    pvtest::ClickScreen(120 + 187, 380 + 26);
+    std::wstring freed = DefaultSection(2);
+    freed.replace(freed.find(L"cx(280)"), 7, L"cx(140)");
+    const std::string expected = pvtest::ToCp936Crlf(FileWith({{2, freed}, {3, three}}));
+    EXPECT_TRUE(pvtest::WaitFor([&] { return pvtest::ReadBytes(NotesFile()) == expected; }, 5000))
+        << pvtest::ReadBytes(NotesFile());
+    EXPECT_TRUE(pvtest::WaitFor([&] { return ProgramNote(2) == nullptr; }));
+    EXPECT_NE(ProgramNote(3), nullptr);
+}
+
+}  // namespace

@@ -81,33 +81,6 @@ void Reshape(HWND popup, int width, int height, int corner) {
 
 double EaseOutCubic(double t) { return 1 + std::pow(t - 1, 3); }
 
-void GrowForEdit(HWND popup, double s) {
-    const int height0 = Trunc(kBarHeight * s);
-    const int fullWidth = Trunc(kBarWidth + kEditExtraWidth * s);
-    for (int i = 0; i <= 10 && IsWindow(popup); ++i) {
-        Reshape(popup, Trunc(kBarWidth + kEditExtraWidth * s * EaseOutCubic(i / 10.0)), height0, Trunc(6 * s));
-        Sleep(5);
-        Repaint(popup);
-    }
-    for (int j = 0; j <= 10 && IsWindow(popup); ++j) {
-        Reshape(popup, fullWidth, Trunc(kBarHeight * s + kEditExtraHeight * s * EaseOutCubic(j / 10.0)), 4);
-        Sleep(5);
-        Repaint(popup);
-    }
-}
-
-void ShrinkBack(HWND popup, SIZE before, double s) {
-    for (int d : {40, 23, 10, 4, 1, 0}) {
-        if (!IsWindow(popup)) return;
-        SetWindowPos(popup, nullptr, 0, 0, before.cx + d, before.cy + d, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        if (d == 0) break;
-        Repaint(popup);
-        Sleep(10);
-    }
-    const int corner = Trunc(6 * s);
-    SetWindowRgn(popup, CreateRoundRectRgn(0, 0, before.cx, before.cy + 1, corner, corner), TRUE);
-}
-
 // The edit control takes CR LF; the note keeps bare line feeds.
 std::wstring ToEditText(std::wstring text) {
     ReplaceAll(text, L"\n", L"\r\n");
@@ -124,16 +97,15 @@ bool EditedNoteAlive() {
 }
 
 void EditText(HWND popup) {
-    const double s = gDpiScale;
     const SIZE before = ClientSize(popup);
-    GrowForEdit(popup, s);
+    GrowActionBarForEdit(popup);
     PumpMessagesFor(10);
     if (!IsWindow(popup) || !EditedNoteAlive()) return;
     const std::wstring shown = ToEditText(gStickyNotes[gEditedNoteSlot].txt);
     ShowEditDialog(nullptr, popup, 0, 1, shown.c_str(), 0, 0, 1);
     if (gEditDialogResult != kEditDialogCancelled && EditedNoteAlive())
         gStickyNotes[gEditedNoteSlot].txt = FromEditText(gEditDialogText);
-    ShrinkBack(popup, before, s);
+    ShrinkActionBar(popup, before);
     if (EditedNoteAlive()) InvalidateRect(gEditedNoteWindow, nullptr, FALSE);
 }
 
@@ -162,6 +134,35 @@ ActionBarButton ActionBarButtonAt(POINT p, double s) {
         if (PtInRect(&r, p)) return static_cast<ActionBarButton>(k);
     }
     return ActionBarButton::kNone;
+}
+
+void GrowActionBarForEdit(HWND popup) {
+    const double s = gDpiScale;
+    const int height0 = Trunc(kBarHeight * s);
+    const int fullWidth = Trunc(kBarWidth + kEditExtraWidth * s);
+    for (int i = 0; i <= 10 && IsWindow(popup); ++i) {
+        Reshape(popup, Trunc(kBarWidth + kEditExtraWidth * s * EaseOutCubic(i / 10.0)), height0, Trunc(6 * s));
+        Sleep(5);
+        Repaint(popup);
+    }
+    for (int j = 0; j <= 10 && IsWindow(popup); ++j) {
+        Reshape(popup, fullWidth, Trunc(kBarHeight * s + kEditExtraHeight * s * EaseOutCubic(j / 10.0)), 4);
+        Sleep(5);
+        Repaint(popup);
+    }
+}
+
+void ShrinkActionBar(HWND popup, SIZE before) {
+    const double s = gDpiScale;
+    for (int d : {40, 23, 10, 4, 1, 0}) {
+        if (!IsWindow(popup)) return;
+        SetWindowPos(popup, nullptr, 0, 0, before.cx + d, before.cy + d, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        if (d == 0) break;
+        Repaint(popup);
+        Sleep(10);
+    }
+    const int corner = Trunc(6 * s);
+    SetWindowRgn(popup, CreateRoundRectRgn(0, 0, before.cx, before.cy + 1, corner, corner), TRUE);
 }
 
 void SetActionBarClickHandler() { gComboClick = HandleStickyNoteActionBarClick; }

@@ -18,4 +18,8 @@ void OpenActionBar(HWND note, int slot, ActionBarOpener opener);
 // gComboClick := HandleStickyNoteActionBarClick.
 void SetActionBarClickHandler();
 void PaintStickyNoteActionBar(HWND popup, HDC hdc);
+// The edit's animations: the bar grows to hold the edit box, then shrinks back to `before`.
+// Each blocks with its sleeps and synchronous repaints.
+void GrowActionBarForEdit(HWND popup);
+void ShrinkActionBar(HWND popup, SIZE before);
 void HandleStickyNoteActionBarClick(HWND popup);

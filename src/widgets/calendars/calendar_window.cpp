@@ -1,7 +1,6 @@
 #include "widgets/calendars/calendar_window.h"
 
 #include <windowsx.h>
-#include <commdlg.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +25,7 @@
 #include "widgets/slots/widget_launch.h"
 #include "widgets/slots/widget_notice.h"
 #include "widgets/slots/widget_tip.h"
+#include "widgets/slots/widget_window.h"
 
 namespace {
 
@@ -63,8 +63,6 @@ SIZE ClientSize(HWND hwnd) {
 void SetLayeredAlpha(HWND hwnd, int alpha) {
     SetLayeredWindowAttributes(hwnd, kColourKey, static_cast<BYTE>(alpha), LWA_COLORKEY | LWA_ALPHA);
 }
-
-void PutAtBottom(HWND hwnd) { SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); }
 
 // x, y from the window; cx, cy from the client, less the bar while it is out.
 bool TakeGeometry(HWND hwnd, CalendarRecord& c) {
@@ -120,25 +118,10 @@ void AskForOpacity(HWND hwnd, CalendarRecord& c) {
 }
 
 void AskForColour(HWND hwnd, CalendarRecord& c) {
-    COLORREF custom[16];
-    for (int i = 0; i < 16; ++i) custom[i] = gCalendarCustomColours[i];
-    CHOOSECOLORW choose{};
-    choose.lStructSize = sizeof choose;
-    choose.hwndOwner = hwnd;
-    choose.rgbResult = gCalendarDialogColour;
-    choose.lpCustColors = custom;
-    choose.Flags = CC_RGBINIT;
-    if (ChooseColorW(&choose)) gCalendarDialogColour = choose.rgbResult;
-    for (int i = 0; i < 16; ++i) gCalendarCustomColours[i] = custom[i];
-    c.coltxt = gCalendarDialogColour;
+    c.coltxt = AskWidgetColour(hwnd, gCalendarDialogColour, gCalendarCustomColours);
 }
 
-// Cut loose from its slot first, so that the messages of its own destruction change no record.
-void DestroyCalendar(HWND hwnd) {
-    KillTimer(hwnd, kCalendarTimerMinute);
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    DestroyWindow(hwnd);
-}
+void DestroyCalendar(HWND hwnd) { DestroyWidgetWindow(hwnd, kCalendarTimerMinute); }
 
 void DeleteCalendar(HWND hwnd, int slot) {
     CalendarRecord& c = gCalendars[slot];
@@ -269,10 +252,8 @@ LRESULT OnWindowPosChanged(HWND hwnd, int slot, const WINDOWPOS* pos) {
 }
 
 LRESULT OnCreate(HWND hwnd, const CREATESTRUCTW* create) {
-    SetWindowLongPtrW(hwnd, GWL_EXSTYLE, GetWindowLongPtrW(hwnd, GWL_EXSTYLE) | WS_EX_LAYERED);
-    const int slot = static_cast<int>(reinterpret_cast<INT_PTR>(create->lpCreateParams));
-    if (!pv::IsWidgetSlot(slot)) return -1;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, slot);
+    if (!TakeWidgetSlot(hwnd, create)) return -1;
+    const int slot = WidgetSlotOf(hwnd);
     SetLayeredAlpha(hwnd, gCalendars[slot].alpha);
     gCalendars[slot].enable = 1;
     ArmMinuteTimer(hwnd, kCalendarTimerMinute);
@@ -281,11 +262,7 @@ LRESULT OnCreate(HWND hwnd, const CREATESTRUCTW* create) {
 
 }  // namespace
 
-int CalendarSlotOf(HWND hwnd) {
-    if (!hwnd) return 0;
-    const int slot = static_cast<int>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    return pv::IsWidgetSlot(slot) ? slot : 0;
-}
+int CalendarSlotOf(HWND hwnd) { return WidgetSlotOf(hwnd); }
 
 int CreateCalendarWindow(int slot, int force) {
     if (!pv::IsWidgetSlot(slot)) return 0;
@@ -298,14 +275,8 @@ int CreateCalendarWindow(int slot, int force) {
                                 reinterpret_cast<void*>(static_cast<INT_PTR>(slot)));
     if (!hwnd) return 0;
     if (gLegacyWindows) pv::StripWindowFrame(hwnd);
-    LONG_PTR ex = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
-    SetWindowLongPtrW(hwnd, GWL_EXSTYLE, (ex & ~static_cast<LONG_PTR>(WS_EX_APPWINDOW)) | WS_EX_TOOLWINDOW);
-    SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    PumpMessagesFor(5);
-    if (!IsWindow(hwnd)) return 1;
-    ShowWindow(hwnd, SW_SHOWNOACTIVATE);
-    PutAtBottom(hwnd);
-    UpdateWindow(hwnd);
+    MakeBottomToolWindow(hwnd, 0);
+    ShowWidgetAtBottom(hwnd);
     return 1;
 }
 

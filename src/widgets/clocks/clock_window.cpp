@@ -1,7 +1,5 @@
 #include "widgets/clocks/clock_window.h"
 
-#include <commdlg.h>
-
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -24,6 +22,7 @@
 #include "widgets/slots/widget_launch.h"
 #include "widgets/slots/widget_notice.h"
 #include "widgets/slots/widget_tip.h"
+#include "widgets/slots/widget_window.h"
 
 namespace {
 
@@ -42,8 +41,6 @@ void RegisterClockClass() {
                                          {.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, .programIcon = true,
                                           .instance = gInstance});
 }
-
-void PutAtBottom(HWND hwnd) { SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); }
 
 bool TakePosition(HWND hwnd, ClockRecord& c) {
     RECT r{};
@@ -103,19 +100,10 @@ void AskForOpacity(HWND hwnd, int slot) {
 }
 
 void AskForColour(HWND hwnd, int slot) {
-    COLORREF custom[16];
-    std::copy(gClockCustomColours.begin(), gClockCustomColours.end(), custom);
-    CHOOSECOLORW choose{};
-    choose.lStructSize = sizeof choose;
-    choose.hwndOwner = hwnd;
-    choose.rgbResult = gClockDialogColour;
-    choose.lpCustColors = custom;
-    choose.Flags = CC_RGBINIT;
-    if (ChooseColorW(&choose)) gClockDialogColour = choose.rgbResult;
-    std::copy(custom, custom + 16, gClockCustomColours.begin());
+    const std::uint32_t colour = AskWidgetColour(hwnd, gClockDialogColour, gClockCustomColours);
     if (!StillThere(hwnd, slot)) return;
     ClockRecord& c = gClocks[slot];
-    c.coltxt = gClockDialogColour;
+    c.coltxt = colour;
     Render(hwnd, c);
     SaveClocks();
 }
@@ -145,12 +133,7 @@ void AskForLink(HWND hwnd, int slot) {
     SaveClocks();
 }
 
-// Cut loose from its slot first, so that the messages of its own destruction change no record.
-void DestroyClock(HWND hwnd) {
-    KillTimer(hwnd, kClockTimerMinute);
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    DestroyWindow(hwnd);
-}
+void DestroyClock(HWND hwnd) { DestroyWidgetWindow(hwnd, kClockTimerMinute); }
 
 void DeleteClock(HWND hwnd, int slot) {
     if (!StillThere(hwnd, slot)) return;
@@ -188,10 +171,8 @@ void OnRightDoubleClick(HWND hwnd, ClockRecord& c) {
 }
 
 LRESULT OnCreate(HWND hwnd, const CREATESTRUCTW* create) {
-    SetWindowLongPtrW(hwnd, GWL_EXSTYLE, GetWindowLongPtrW(hwnd, GWL_EXSTYLE) | WS_EX_LAYERED);
-    const int slot = static_cast<int>(reinterpret_cast<INT_PTR>(create->lpCreateParams));
-    if (!pv::IsWidgetSlot(slot)) return -1;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, slot);
+    if (!TakeWidgetSlot(hwnd, create)) return -1;
+    const int slot = WidgetSlotOf(hwnd);
     gClocks[slot].enable = 1;
     ArmMinuteTimer(hwnd, kClockTimerMinute);
     return 0;
@@ -205,11 +186,7 @@ LRESULT OnWindowPosChanged(HWND hwnd, ClockRecord& c, const WINDOWPOS* pos) {
 
 }  // namespace
 
-int ClockSlotOf(HWND hwnd) {
-    if (!hwnd) return 0;
-    const int slot = static_cast<int>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    return pv::IsWidgetSlot(slot) ? slot : 0;
-}
+int ClockSlotOf(HWND hwnd) { return WidgetSlotOf(hwnd); }
 
 int CreateClockWindow(int slot, int force) {
     if (!pv::IsWidgetSlot(slot)) return 0;
@@ -221,16 +198,9 @@ int CreateClockWindow(int slot, int force) {
                                 nullptr, nullptr, gInstance, reinterpret_cast<void*>(static_cast<INT_PTR>(slot)));
     if (!hwnd) return 0;
     pv::StripWindowFrame(hwnd);
-    const LONG_PTR ex = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
-    SetWindowLongPtrW(hwnd, GWL_EXSTYLE,
-                      (ex & ~static_cast<LONG_PTR>(WS_EX_APPWINDOW)) | WS_EX_TOOLWINDOW | WS_EX_LAYERED);
-    SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    MakeBottomToolWindow(hwnd, WS_EX_LAYERED);
     Render(hwnd, c);
-    PumpMessagesFor(5);
-    if (!IsWindow(hwnd)) return 1;
-    ShowWindow(hwnd, SW_SHOWNOACTIVATE);
-    PutAtBottom(hwnd);
-    UpdateWindow(hwnd);
+    ShowWidgetAtBottom(hwnd);
     return 1;
 }
 

@@ -4,6 +4,7 @@
 
 #include "calendar_test_util.h"
 #include "support/harness/harness.h"
+#include "widgets/widget_program_fixture.h"
 #include "widgets/calendars/calendar_record.h"
 #include "widgets/calendars/calendar_window.h"
 
@@ -13,38 +14,13 @@ using caltest::Section;
 namespace {
 
 // The real program with the stand-in shell: calendars come back from a prepared file.
-class CalendarProgramTest : public testing::Test {
+class CalendarProgramTest : public widgettest::WidgetProgramTest {
 protected:
-    void SetUp() override {
-        pvtest::KillAllPavolet();
-        pvtest::ResetDataFolder();
-        CreateDirectoryW(pvtest::DataDir().c_str(), nullptr);
-        CreateDirectoryW(ComponentsDir().c_str(), nullptr);
-        pvtest::WriteBytes(pvtest::SettingsPath(), pvtest::SettingsText(1017));
-        ASSERT_TRUE(shell.Start());
-    }
-    void TearDown() override {
-        pvtest::KillAllPavolet();
-        shell.Stop();
-    }
-    static std::wstring ComponentsDir() { return pvtest::DataDir() + L"\\Components"; }
     static std::wstring CalendarsFile() { return ComponentsDir() + L"\\Pavolet_Calendars.kxs"; }
-
-    HWND ProgramCalendar(int slot) const {
-        for (const pvtest::WindowInfo& w : pvtest::TopLevelWindows(program.Pid()))
-            if (w.className == kCalendarClass && GetWindowLongPtrW(w.hwnd, GWLP_USERDATA) == slot) return w.hwnd;
-        return nullptr;
-    }
-
-    pvtest::DesktopShell shell;
-    pvtest::Program program;
+    HWND ProgramCalendar(int slot) const { return ProgramWidget(kCalendarClass, slot); }
 };
 
-bool IsBelow(HWND lower, HWND upper) {
-    for (HWND w = GetWindow(upper, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT))
-        if (w == lower) return true;
-    return false;
-}
+using widgettest::IsBelow;
 
 int ScreenPixelsOf(const RECT& r, COLORREF colour) {
     int n = 0;

@@ -2,6 +2,7 @@
 
 #include "clock_test_util.h"
 #include "support/harness/harness.h"
+#include "widgets/widget_program_fixture.h"
 #include "widgets/clocks/clock_window.h"
 
 using clocktest::FileWith;
@@ -10,38 +11,13 @@ using clocktest::Section;
 namespace {
 
 // The real program with the stand-in shell: clocks come back from a prepared file.
-class ClockProgramTest : public testing::Test {
+class ClockProgramTest : public widgettest::WidgetProgramTest {
 protected:
-    void SetUp() override {
-        pvtest::KillAllPavolet();
-        pvtest::ResetDataFolder();
-        CreateDirectoryW(pvtest::DataDir().c_str(), nullptr);
-        CreateDirectoryW(ComponentsDir().c_str(), nullptr);
-        pvtest::WriteBytes(pvtest::SettingsPath(), pvtest::SettingsText(1017));
-        ASSERT_TRUE(shell.Start());
-    }
-    void TearDown() override {
-        pvtest::KillAllPavolet();
-        shell.Stop();
-    }
-    static std::wstring ComponentsDir() { return pvtest::DataDir() + L"\\Components"; }
     static std::wstring ClocksFile() { return ComponentsDir() + L"\\Pavolet_Clocks.kxs"; }
-
-    HWND ProgramClock(int slot) const {
-        for (const pvtest::WindowInfo& w : pvtest::TopLevelWindows(program.Pid()))
-            if (w.className == kClockClass && GetWindowLongPtrW(w.hwnd, GWLP_USERDATA) == slot) return w.hwnd;
-        return nullptr;
-    }
-
-    pvtest::DesktopShell shell;
-    pvtest::Program program;
+    HWND ProgramClock(int slot) const { return ProgramWidget(kClockClass, slot); }
 };
 
-bool IsBelow(HWND lower, HWND upper) {
-    for (HWND w = GetWindow(upper, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT))
-        if (w == lower) return true;
-    return false;
-}
+using widgettest::IsBelow;
 
 TEST_F(ClockProgramTest, StoredClocksComeBackShowingTheirGlyphsAndKeepTheirFileUntilMoved) {
     constexpr COLORREF kColour = RGB(0xEF, 0x30, 0x2D);

@@ -63,6 +63,26 @@ def write_notes(folder, count):
         notes.unlink()
 
 
+def write_calendars_and_clocks(folder, count):
+    """`count` calendars and as many clocks, in a grid over the screen; none for 0."""
+    components = folder / 'Components'
+    components.mkdir(parents=True, exist_ok=True)
+    calendars, clocks = '', ''
+    for slot in range(1, 32):
+        used = 1 if slot <= count else 0
+        x, y = 20 + 240 * ((slot - 1) % 8), 20 + 260 * ((slot - 1) // 8)
+        calendars += (f'##{slot}\nObject{{x({x}),y({y}),cx(230),cy(230),launch(NULL),theme(0),alpha(255),'
+                      f'coltxt(15698221),enable({used})}}\n###\n')
+        clocks += (f'##{slot}\nObject{{x({x}),y({y + 120}),cy(30),launch("NULL"),theme(0),alpha(255),'
+                   f'coltxt(16777215),FontFamily("Segoe%20UI%20Black"),enable({used})}}\n###\n')
+    for name, text in (('Pavolet_Calendars.kxs', calendars), ('Pavolet_Clocks.kxs', clocks)):
+        path = components / name
+        if count:
+            path.write_bytes(gbk_crlf(text))
+        elif path.exists():
+            path.unlink()
+
+
 def linux_pids(exe_name):
     """The processes of this prefix running exe_name."""
     prefix = os.environ['WINEPREFIX']
@@ -152,6 +172,10 @@ def main():
         write_notes(folder, 10)
         rows.append((f'main window hidden, ten notes, {idle_seconds} s', *measure(PROGRAM, idle_seconds)))
         write_notes(folder, 0)
+        write_calendars_and_clocks(folder, 31)
+        rows.append((f'main window hidden, 31 calendars, 31 clocks, {idle_seconds} s',
+                     *measure(PROGRAM, idle_seconds)))
+        write_calendars_and_clocks(folder, 0)
         write_settings(folder, VERSION, 0)
         rows.append((f'"Init" page shown, {page_seconds} s', *measure(PROGRAM, page_seconds)))
         write_settings(folder, VERSION - 1, 0)
@@ -168,7 +192,8 @@ def main():
     print(f'  {"state":<44} {"CPU, % of a core":>17} {"resident MB":>12}')
     for name, cpu, rss in rows:
         print(f'  {name:<44} {cpu:>17.2f} {rss:>12.0f}')
-    print('  goals: hidden with ten notes at most 0.2 %, "Init" at most 0.5 %, first-run page at most 15 %;')
+    print('  goals: hidden with ten notes at most 0.2 %, hidden with 31 calendars and 31 clocks near 0 %,')
+    print('  "Init" at most 0.5 %, first-run page at most 15 %;')
     print('  resident memory hidden with ten notes at most the bare window\'s + 40 MB')
 
 

@@ -134,7 +134,7 @@ bool RunExclusiveCommand(const wchar_t* command, HWND caller) {
     } else if (LaunchContains(command, kScoreboardOnTop)) {
         pv::CallHook("showScoreboardOnTop", h.showScoreboardOnTop);
     } else if (LaunchContains(command, kShutdownNotes)) {
-        gComponentsShutdown = 1;
+        ShutDownStickyNotes();
     } else {
         return false;
     }

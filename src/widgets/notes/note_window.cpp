@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "shell/main_window.h"
 #include "shell/pages/tip_panel.h"
@@ -33,6 +34,9 @@ constexpr int kResizeBorder = 5;
 constexpr int kDragBandHeight = 20;
 constexpr int kCornerButton = 20;
 constexpr COLORREF kColourKey = RGB(0, 0, 0);
+
+// Every note window that exists, embedded ones included (no window search finds those).
+std::vector<HWND> gNoteWindows;
 
 void DebugLine(const std::wstring& text) {
     OutputDebugStringW(text.c_str());
@@ -93,9 +97,9 @@ LRESULT OnCreate(HWND hwnd, const CREATESTRUCTW* create) {
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, slot);
         ++gLiveNoteCount;
     }
+    gNoteWindows.push_back(hwnd);
     PostMessageW(hwnd, pv::kMsgStickyNoteReload, 0, 0);
     if (!gLegacyWindows) EmbedIntoIconLayer(hwnd);
-    SetTimer(hwnd, kNoteTimerShutdown, 200, nullptr);
     return 0;
 }
 
@@ -110,6 +114,7 @@ void DestroyNote(HWND hwnd) {
 }
 
 LRESULT OnNcDestroy(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    gNoteWindows.erase(std::remove(gNoteWindows.begin(), gNoteWindows.end(), hwnd), gNoteWindows.end());
     if (StickyNoteSlotOf(hwnd)) --gLiveNoteCount;
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     return DefWindowProcW(hwnd, WM_NCDESTROY, wParam, lParam);
@@ -204,9 +209,6 @@ void OnFadeOutTimer(HWND hwnd, StickyNoteRecord& note) {
 
 LRESULT OnTimer(HWND hwnd, StickyNoteRecord& note, UINT_PTR id) {
     switch (id) {
-    case kNoteTimerShutdown:
-        if (gComponentsShutdown == 1) DestroyNote(hwnd);
-        break;
     case kNoteTimerPop:
         OnPopTimer(hwnd, note);
         break;
@@ -245,6 +247,12 @@ int StickyNoteSlotOf(HWND note) {
     if (!note) return 0;
     const int slot = static_cast<int>(GetWindowLongPtrW(note, GWLP_USERDATA));
     return IsStickyNoteSlot(slot) ? slot : 0;
+}
+
+void ShutDownStickyNotes() {
+    gComponentsShutdown = 1;
+    // Any message makes a note look at the flag and destroy itself.
+    for (HWND note : gNoteWindows) PostMessageW(note, WM_NULL, 0, 0);
 }
 
 bool StickyNoteLimitReached() { return gLiveNoteCount >= kStickyNoteLimit; }

@@ -18,12 +18,15 @@ inline constexpr UINT_PTR kNoteTimerFadeIn = 1;      // 5 ms, hover fade in
 inline constexpr UINT_PTR kNoteTimerFadeOut = 2;     // 5 ms, hover fade out
 inline constexpr UINT_PTR kNoteTimerGlint = 10;      // 10 ms, repaint for the moving glint
 inline constexpr UINT_PTR kNoteTimerPop = 100;       // 5 ms, pop animation of the action bar
-inline constexpr UINT_PTR kNoteTimerShutdown = 187;  // 200 ms, looks at gComponentsShutdown
 
 extern int gLiveNoteCount;          // note windows that exist now
 extern HWND gEditedNoteWindow;      // the note whose action bar opened last
 extern int gEditedNoteSlot;
 extern BYTE gComponentsShutdown;    // 1: every note window destroys itself
+
+// Sets gComponentsShutdown and tells every note window at once, so that each destroys
+// itself without polling the flag.
+void ShutDownStickyNotes();
 
 // What other parts of the program do for the notes; unset, nothing is done.
 struct StickyNoteHooks {

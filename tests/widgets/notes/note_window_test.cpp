@@ -370,10 +370,13 @@ TEST_F(NoteWindowTest, HoverFadeAndPopAnimationRunOnTheirTimers) {
     PumpMessagesFor(600);
     EXPECT_EQ(alpha(), 60);
     EXPECT_EQ(gStickyNotes[1].fadeStep, 30);
+    // Each fade ends its own timer (a timer still running could be killed here).
+    EXPECT_FALSE(KillTimer(note, kNoteTimerFadeIn));
     SetTimer(note, kNoteTimerFadeOut, 5, nullptr);
     PumpMessagesFor(600);
     EXPECT_EQ(alpha(), 1);
     EXPECT_EQ(gStickyNotes[1].fadeStep, 1);
+    EXPECT_FALSE(KillTimer(note, kNoteTimerFadeOut));
     // The reload brings the record's alpha back.
     SendMessageW(note, pv::kMsgStickyNoteReload, 0, 0);
     EXPECT_EQ(alpha(), 255);
@@ -454,7 +457,7 @@ TEST_F(NoteWindowTest, ShutdownCommandClosesEveryNoteWithoutTouchingTheFile) {
     for (int i = 0; i < 3; ++i) CreateNewStickyNoteOfKind(100 * i, 100, 80, 80, nullptr, L"NULL", L"NULL");
     const std::string before = ReadNoteFile();
     ASSERT_EQ(OurNotes().size(), 3u);
-    gComponentsShutdown = 1;
+    ShutDownStickyNotes();
     PumpMessagesFor(300);
     EXPECT_TRUE(OurNotes().empty());
     EXPECT_EQ(gLiveNoteCount, 0);

@@ -4,7 +4,6 @@
 
 #include "markup/component_layout.h"
 #include "markup/kxs_text.h"
-#include "ui/drawing/backdrop_snapshot.h"
 #include "ui/drawing/blur.h"
 #include "ui/drawing/control_style.h"
 #include "ui/drawing/file_icons.h"
@@ -19,6 +18,7 @@
 #include "ui/util/data_paths.h"
 #include "ui/util/file_writer.h"
 #include "ui/util/text_util.h"
+#include "ui/windows/backdrop_viewers.h"
 
 namespace {
 
@@ -128,11 +128,9 @@ void DrawRect(HWND hwnd, HDC hdc, pv::ComponentRect rect, int areaWidth, int are
         DrawBlurredRect(hdc, rect);
         break;
     case pv::ComponentRectStyle::kWallpaper: {
-        if (!gBackdropDc) break;
         RECT window{};
         GetWindowRect(hwnd, &window);
-        BitBlt(hdc, rect.x, rect.y, rect.cx, rect.cy, gBackdropDc, window.left + rect.x, window.top + rect.y,
-               SRCCOPY);
+        pv::CopyBackdrop(hwnd, hdc, rect.x, rect.y, rect.cx, rect.cy, window.left + rect.x, window.top + rect.y);
         break;
     }
     }

@@ -10,7 +10,9 @@
 #include "shell/resize_preview.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "shell/startup_trace.h"
 #include "shell/tray_icon.h"
+#include "ui/controls/animation_timer.h"
 #include "ui/controls/click_model.h"
 #include "ui/dpi_scale.h"
 #include "ui/drawing/palette.h"
@@ -32,6 +34,8 @@ std::function<bool(HWND window, HDC dc)> gScriptPanelPainter;
 namespace {
 
 bool gFirstMessageSeen = false;
+// Timer 10 was stopped while the window could not be seen; it comes back with the window.
+bool gRepaintTimerParked = false;
 
 void Repaint(HWND hwnd) {
     gPageDirty = 1;
@@ -40,7 +44,8 @@ void Repaint(HWND hwnd) {
 
 LRESULT OnCreate(HWND hwnd) {
     AddTrayIcon(hwnd);
-    PostMessageW(hwnd, pv::kMsgRefreshBackdrop, 0, 0);
+    // The first snapshot waits for the first window that shows it: the first paint needs none.
+    KeepBackdropForViewers(hwnd);
     HWND list = ProbeDesktopIconList();
     gDesktopIconsVisible = list && IsWindowVisible(list) ? 1 : 0;
     return 0;
@@ -52,7 +57,26 @@ LRESULT OnPaint(HWND hwnd) {
     HDC hdc = BeginPaint(hwnd, &ps);
     if (!gScriptPanelPainter || !gScriptPanelPainter(hwnd, hdc)) PaintCurrentPage(hwnd, hdc);
     EndPaint(hwnd, &ps);
+    static bool firstPaintTraced = false;
+    if (!firstPaintTraced) {
+        firstPaintTraced = true;
+        pv::TraceStartupStep(L"first paint");
+    }
+    // The controls step their animations while painting.
+    pv::SyncAnimationTimer(hwnd);
     return 0;
+}
+
+// Hidden or minimised, the window's repaint timers have nothing to show: they stop, and
+// whatever was animating goes on when the window is seen again.
+void FollowVisibility(HWND hwnd) {
+    if (!pv::IsWindowSeen(hwnd)) {
+        if (KillTimer(hwnd, pv::kTimerRepaint)) gRepaintTimerParked = true;
+    } else if (gRepaintTimerParked) {
+        gRepaintTimerParked = false;
+        SetTimer(hwnd, pv::kTimerRepaint, 10, nullptr);
+    }
+    pv::SyncAnimationTimer(hwnd);
 }
 
 LRESULT OnNcCalcSize(WPARAM wParam, LPARAM lParam) {
@@ -70,13 +94,16 @@ LRESULT OnNcHitTest(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT OnTimer(HWND hwnd, WPARAM id) {
     switch (id) {
     case pv::kTimerRepaint:
-        Repaint(hwnd);
+        // Started while the window was hidden: it waits for the window to be seen.
+        if (!pv::IsWindowSeen(hwnd)) FollowVisibility(hwnd);
+        else Repaint(hwnd);
         break;
     case pv::kTimerAnimate:
         if (gAnimationCount >= 1) Repaint(hwnd);
+        pv::SyncAnimationTimer(hwnd);
         break;
     case pv::kTimerBackdropRefresh:
-        SendMessageW(hwnd, pv::kMsgRefreshBackdrop, 0, 0);
+        OnBackdropTimer(hwnd);
         break;
     case pv::kTimerDesktopProbe:
         if (!gLegacyWindows) CheckDesktopIconLayer(hwnd);
@@ -178,8 +205,14 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     case WM_TIMER: return OnTimer(hwnd, wParam);
     case WM_WININICHANGE:
-        SendMessageW(hwnd, pv::kMsgRefreshBackdrop, 0, 0);
+        // Most setting changes leave the desktop picture as it is.
+        if (wParam == SPI_SETDESKWALLPAPER) SendMessageW(hwnd, pv::kMsgRefreshBackdrop, 0, 0);
+        else RefreshBackdropIfChanged(hwnd);
         return 0;
+    case WM_DISPLAYCHANGE:
+    case WM_DPICHANGED:
+        SendMessageW(hwnd, pv::kMsgRefreshBackdrop, 0, 0);
+        return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_MOUSEMOVE:
         DispatchMainMouseMove(hwnd, lParam);
         return 0;
@@ -193,6 +226,9 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         gMouseHovered = 1;
         return 0;
     case WM_EXITSIZEMOVE: return OnExitSizeMove(hwnd);
+    case WM_WINDOWPOSCHANGED:
+        FollowVisibility(hwnd);
+        return DefWindowProcW(hwnd, message, wParam, lParam);
     default: break;
     }
     if (message == pv::kMsgNotifyMainWindow) return 0;

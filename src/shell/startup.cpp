@@ -16,7 +16,9 @@
 #include "shell/process_exit.h"
 #include "shell/settings.h"
 #include "shell/startup_restore.h"
+#include "shell/startup_trace.h"
 #include "shell/tray_icon.h"
+#include "ui/controls/animation_timer.h"
 #include "ui/dpi_scale.h"
 #include "ui/drawing/d2d_factory.h"
 #include "ui/drawing/icon_font.h"
@@ -112,13 +114,14 @@ void RegisterMainWindowPages() {
     RegisterListPages();
 }
 
+}  // namespace
+
 void StartMainTimers(HWND hwnd) {
-    SetTimer(hwnd, pv::kTimerAnimate, 10, nullptr);
-    SetTimer(hwnd, pv::kTimerBackdropRefresh, 30000, nullptr);
+    // Timer 11 runs only while controls animate: it starts with the first paint that steps
+    // one; timer 12 only while a window shows the backdrop, from the first one's copy.
+    pv::SyncAnimationTimer(hwnd);
     SetTimer(hwnd, pv::kTimerDesktopProbe, 10000, nullptr);
 }
-
-}  // namespace
 
 ATOM RegisterMainWindowClass(HINSTANCE instance) {
     WNDCLASSEXW wc{};
@@ -137,15 +140,19 @@ ATOM RegisterMainWindowClass(HINSTANCE instance) {
 int InitInstance(HINSTANCE instance, int showCommand) {
     if (HandOverToRunningInstance()) return -1;
     // Failures show later as missing drawing, never as a refusal to start.
+    pv::TraceStartupStep(L"entered");
     CreateDrawingFactories();
     CoInitialize(nullptr);
+    pv::TraceStartupStep(L"drawing factories, COM");
     SetUnhandledExceptionFilter(CrashExceptionFilter);
     std::set_terminate(CrashTerminateHandler);
     gInstance = instance;
     Gdiplus::GdiplusStartupInput gdiplusInput;
     Gdiplus::GdiplusStartup(&gGdiplusToken, &gdiplusInput, nullptr);
+    pv::TraceStartupStep(L"GDI+");
     AddIconFontFromMemory();
     CreateIconFontCollection();
+    pv::TraceStartupStep(L"icon font in memory");
     if (IsLegacyWindows()) gLegacyWindows = 1;
     // Without its data folder the program could keep nothing: it says so and does not start.
     const DataPathsResult paths = BuildDataPaths();
@@ -159,7 +166,9 @@ int InitInstance(HINSTANCE instance, int showCommand) {
     ResetCalendarTable();
     ResetClockTable();
     SetDpiScaleFromDesktop();
+    pv::TraceStartupStep(L"data paths, settings, palette, DPI");
     WriteIconFontFile();
+    pv::TraceStartupStep(L"icon font file");
     RegisterMainWindowPages();
     RegisterOobePage();
     RegisterAboutPage();
@@ -171,7 +180,9 @@ int InitInstance(HINSTANCE instance, int showCommand) {
     if (!hwnd) return 0;
     if (gLegacyWindows) pv::StripWindowFrame(hwnd);
     CenterWindowOnScreen(hwnd);
+    pv::TraceStartupStep(L"main window created");
     LoadSettingsAndRestore();
+    pv::TraceStartupStep(L"restored settings and widgets");
     PumpMessagesFor(5);
     if (gAppSettings.hidemin != 0 && gStoredVersion == kAppVersion) {
         ShowWindow(hwnd, SW_HIDE);
@@ -181,9 +192,11 @@ int InitInstance(HINSTANCE instance, int showCommand) {
         gPageDirty = 1;
         InvalidateRect(gMainWindow, nullptr, FALSE);
     }
+    pv::TraceStartupStep(L"shown");
     if (gAppSettings.hideico == 1) SetTrayIconHidden(true);
     FadeInWindow(hwnd);
     StartMainTimers(hwnd);
+    pv::TraceStartupStep(L"faded in");
     return 1;
 }
 

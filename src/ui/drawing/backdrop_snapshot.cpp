@@ -4,6 +4,7 @@
 
 #include "ui/drawing/backdrop_blur.h"
 #include "ui/drawing/blur.h"
+#include "ui/drawing/desktop_picture.h"
 #include "ui/drawing/gdi_scope.h"
 
 HDC gBackdropDc = nullptr;
@@ -39,7 +40,7 @@ void CaptureBackdropSnapshot(HWND window) {
         gBackdropDisplaced = SelectObject(gBackdropDc, gBackdropBitmap);
         gBackdropSize = {w, h};
     }
-    PaintDesktop(gBackdropDc);
+    PaintDesktopPicture(gBackdropDc);
     GdiFlush();
     if (!gBackdropPixels || !pv::BlurBackdropPixels(gBackdropPixels, w, h)) {
         BlurDcArea(gBackdropDc, 4, 6, true, 0, 0, w, h);

@@ -8,13 +8,13 @@
 
 #include "ui/controls/click_model.h"
 #include "ui/dpi_scale.h"
-#include "ui/drawing/backdrop_snapshot.h"
 #include "ui/drawing/gdi_scope.h"
 #include "ui/drawing/gdi_shapes.h"
 #include "ui/drawing/gdi_text.h"
 #include "ui/drawing/palette.h"
 #include "ui/drawing/supersample.h"
 #include "ui/drawing/supersampled_buttons.h"
+#include "ui/windows/backdrop_viewers.h"
 #include "ui/windows/drop_shadow.h"
 #include "ui/windows/window_animations.h"
 
@@ -145,7 +145,7 @@ void OnPaint(HWND hwnd) {
         const double s = S();
         POINT origin{0, 0};
         ClientToScreen(hwnd, &origin);
-        if (gBackdropDc) BitBlt(canvas.Dc(), 0, 0, w, h, gBackdropDc, origin.x, origin.y, SRCCOPY);
+        pv::CopyBackdrop(hwnd, canvas.Dc(), 0, 0, w, h, origin.x, origin.y);
         FillRectAlpha(canvas.Dc(), 0, 0, w, h, 200, pv::PaletteTone10());
         if (HasTitle() && RowText(1))
             DrawTextAligned(canvas.Dc(), static_cast<int>(12 * s), static_cast<int>(2 * s), w,

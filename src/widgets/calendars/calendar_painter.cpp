@@ -2,12 +2,12 @@
 
 #include <cwchar>
 
-#include "ui/drawing/backdrop_snapshot.h"
 #include "ui/drawing/gdi_gradients.h"
 #include "ui/drawing/gdi_scope.h"
 #include "ui/drawing/gdi_shapes.h"
 #include "ui/drawing/gdi_text.h"
 #include "ui/drawing/palette.h"
+#include "ui/windows/backdrop_viewers.h"
 #include "widgets/calendars/calendar_record.h"
 #include "widgets/slots/slot_file.h"
 
@@ -39,7 +39,7 @@ void PaintFace(HDC dc, CalendarRecord& c, const SYSTEMTIME& now, const RECT& win
     const int band = static_cast<int>(m.bandHeight);
     const int b = m.dayNumberSize;
     if (c.theme == 1) {
-        if (gBackdropDc) BitBlt(dc, 0, 0, fullWidth, h, gBackdropDc, windowRect.left, windowRect.top, SRCCOPY);
+        pv::CopyBackdrop(nullptr, dc, 0, 0, fullWidth, h, windowRect.left, windowRect.top);
         FillRectAlpha(dc, 0, 0, fullWidth, h, 100, c.coltxt);
         FillRectAlpha(dc, 0, 0, fullWidth, band, 50, c.coltxt);
     } else {

@@ -71,6 +71,15 @@ int Rounds() {
     return rounds > 0 ? rounds : 12;
 }
 
+// Dispatches what is queued for this thread, so that counts are taken with nothing pending.
+void DrainMessages() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
 void PaintNow(HWND hwnd) { RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }
 
 HWND NoteOfSlot(int slot) {
@@ -131,7 +140,7 @@ TEST(Soak, ObjectAndHandleCountsComeBackAfterEveryRound) {
 
     // One round first: caches, fonts and the transition's thread are made once.
     OneRound(main, note, 0);
-    PumpMessagesFor(50);
+    DrainMessages();
     const Counts before = CountsNow();
     const DWORD probedBefore = ProbedHandleCount(), windowsBefore = ThreadWindowCount();
     const int rounds = Rounds();
@@ -139,7 +148,7 @@ TEST(Soak, ObjectAndHandleCountsComeBackAfterEveryRound) {
         OneRound(main, note, round);
         if (HasFatalFailure()) break;
     }
-    PumpMessagesFor(50);
+    DrainMessages();
     const Counts after = CountsNow();
     const DWORD probedAfter = ProbedHandleCount(), windowsAfter = ThreadWindowCount();
 

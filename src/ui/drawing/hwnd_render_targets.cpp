@@ -24,13 +24,12 @@ LRESULT CALLBACK ForgetTargetOnDestroy(HWND hwnd, UINT message, WPARAM wParam, L
     return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
-ID2D1HwndRenderTarget* CreateTargetFor(HWND hwnd) {
+ID2D1HwndRenderTarget* CreateTargetFor(HWND hwnd, float dpi) {
     if (!gD2DFactory) return nullptr;
     RECT client{};
     GetClientRect(hwnd, &client);
-    // 96 DPI: callers scale by gDpiScale already.
     const D2D1_RENDER_TARGET_PROPERTIES properties =
-        D2D1::RenderTargetProperties(D2D1_RENDER_TARGET_TYPE_DEFAULT, D2D1::PixelFormat(), 96.0f, 96.0f,
+        D2D1::RenderTargetProperties(D2D1_RENDER_TARGET_TYPE_DEFAULT, D2D1::PixelFormat(), dpi, dpi,
                                      D2D1_RENDER_TARGET_USAGE_GDI_COMPATIBLE, D2D1_FEATURE_LEVEL_DEFAULT);
     const D2D1_HWND_RENDER_TARGET_PROPERTIES window = D2D1::HwndRenderTargetProperties(
         hwnd, D2D1::SizeU(client.right - client.left, client.bottom - client.top), D2D1_PRESENT_OPTIONS_NONE);
@@ -41,13 +40,14 @@ ID2D1HwndRenderTarget* CreateTargetFor(HWND hwnd) {
 
 }  // namespace
 
-void DrawWithHwndTarget(HWND hwnd, const D2DPainter& painter) {
+void DrawWithHwndTarget(HWND hwnd, const D2DPainter& painter, float dpi) {
     if (!hwnd || !IsWindow(hwnd)) return;
     auto [entry, added] = gHwndRenderTargets.try_emplace(hwnd, nullptr);
     if (added) SetWindowSubclass(hwnd, ForgetTargetOnDestroy, kForgetTargetSubclass, 0);
-    if (!entry->second) entry->second = CreateTargetFor(hwnd);
+    if (!entry->second) entry->second = CreateTargetFor(hwnd, dpi);
     ID2D1HwndRenderTarget* target = entry->second;
     if (!target) return;
+    target->SetDpi(dpi, dpi);
     // The painter may destroy the window, which drops the map's reference.
     target->AddRef();
     target->BeginDraw();

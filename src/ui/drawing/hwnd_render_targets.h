@@ -13,5 +13,6 @@
 extern std::unordered_map<HWND, ID2D1HwndRenderTarget*> gHwndRenderTargets;
 
 // Runs the painter between BeginDraw and EndDraw on the window's own HWND target, made
-// at the first paint with the client size of that moment (GDI-compatible, 96 x 96 DPI).
-void DrawWithHwndTarget(HWND hwnd, const D2DPainter& painter);
+// at the first paint with the client size of that moment (GDI-compatible). At 96 DPI the
+// painter draws in pixels; painters in logical units pass 96 x gDpiScale.
+void DrawWithHwndTarget(HWND hwnd, const D2DPainter& painter, float dpi = 96.0f);

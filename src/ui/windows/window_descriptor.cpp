@@ -48,7 +48,9 @@ WindowDescriptor::WindowDescriptor()
       height(200), borderless(0), afterShow(nullptr), notifyMainWindow(1), requireMainWindow(1),
       createCallback(nullptr) {}
 
-int CreateWindowFromDescriptor(WindowDescriptor& d) {
+int CreateWindowFromDescriptor(WindowDescriptor& d) { return CreateWindowFromDescriptor(d, nullptr); }
+
+int CreateWindowFromDescriptor(WindowDescriptor& d, const std::function<void(HWND)>& beforeShow) {
     if (!d.wndProc) {
         MessageBoxW(nullptr, L"", L"", MB_OK);
         return -1;
@@ -67,6 +69,7 @@ int CreateWindowFromDescriptor(WindowDescriptor& d) {
     if (!window) return 0;
 
     if (d.borderless == 1) StripFrame(window);
+    if (beforeShow) beforeShow(window);
     ShowWindow(window, d.showCommand);
     if (d.afterShow) d.afterShow();
     SendMessageW(window, pv::kMsgWindowCreated, 0, 0);

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 // The record every secondary top-level window is made from. Sizes are device pixels:
 // callers scale logical sizes by gDpiScale before filling it; the creator never scales.
 // Descriptors own nothing: the texts and functions they point to live for the whole run.
@@ -33,3 +35,5 @@ struct WindowDescriptor {
 // 1: made and initialised; 0: the window could not be made; -1: no procedure, or the
 // main window is required but not running.
 int CreateWindowFromDescriptor(WindowDescriptor& descriptor);
+// The same, with `beforeShow` run on the new window once its frame is set, before it is shown.
+int CreateWindowFromDescriptor(WindowDescriptor& descriptor, const std::function<void(HWND)>& beforeShow);

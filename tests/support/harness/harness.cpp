@@ -93,7 +93,12 @@ WindowInfo Describe(HWND hwnd) {
     GetClassNameW(hwnd, buf, 512);
     info.className = buf;
     buf[0] = 0;
-    GetWindowTextW(hwnd, buf, 512);
+    // A window of another thread of this process that pumps no messages (Wine's OpenGL
+    // helper behind an HWND render target) would block GetWindowTextW for good.
+    if (info.pid == GetCurrentProcessId())
+        InternalGetWindowText(hwnd, buf, 512);
+    else
+        GetWindowTextW(hwnd, buf, 512);
     info.title = buf;
     GetWindowRect(hwnd, &info.rect);
     GetClientRect(hwnd, &info.client);

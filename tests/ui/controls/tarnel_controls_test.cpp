@@ -21,7 +21,6 @@
 #include "ui/drawing/d2d_targets.h"
 #include "ui/drawing/icon_font.h"
 #include "ui/drawing/palette.h"
-#include "shell/startup.h"
 
 namespace {
 

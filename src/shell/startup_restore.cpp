@@ -8,6 +8,7 @@
 
 #include "markup/local_storage.h"
 #include "shell/main_window.h"
+#include "shell/pages/crash_window.h"
 #include "shell/pages/tip_panel.h"
 #include "shell/settings.h"
 #include "ui/messages.h"
@@ -69,7 +70,10 @@ void LoadSettingsAndRestore() {
         ReadSettingsFile();
         TakeVersionDecisions();
     }
-    if (gAppSettings.crashState == 1) return;
+    if (gAppSettings.crashState == 1) {
+        OpenCrashWindow();
+        return;
+    }
     if (!Exists(d.settingsFile)) {
         SwitchToFirstRunPage();
         SaveSettings();

@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "shell/launch_router.h"
+#include "shell/pages/crash_window.h"
+#include "shell/shell_open.h"
+#include "support/data_folder.h"
+#include "support/harness/harness.h"
+#include "ui/app_window.h"
+#include "ui/controls/click_model.h"
+#include "ui/dpi_scale.h"
+#include "ui/drawing/d2d_factory.h"
+#include "ui/windows/message_pump.h"
+
+using namespace pvtest;
+
+namespace {
+
+constexpr wchar_t kCrashClass[] = L"Pavolet.Class.tarnel.Isolate";
+constexpr COLORREF kGreen = 0x6ED426;
+constexpr COLORREF kRed = 0x3D4DE8;
+
+// The middle of a button of the bottom band at scale 1: "确定" 140, "转到目录" 260 from the right.
+POINT ButtonMiddle(const RECT& client, int fromRight) { return {client.right - fromRight + 50, client.bottom - 60}; }
+
+bool Near(COLORREF a, COLORREF b, int tolerance = 6) {
+    return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
+           std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
+}
+
+TEST(CrashScan, TheClosingBraceDecides) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / L"pavolet-crash-scan";
+    std::filesystem::create_directories(dir);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool broken;
+    };
+    const Case cases[] = {
+        {"intact", "##Main\nObject{a(1)}\n###", false},
+        {"cut short", "##Main\nObject{a(1),b(\"te", true},
+        {"brace only inside a quoted text", "##1\nObject{text(\"a}b\"", false},
+        {"empty", "", true},
+        {"code page 936 with its brace", "##1\r\nObject{text(\"\xC4\xE3\xBA\xC3\")}\r\n###", false},
+        {"code page 936 cut short", "##1\r\nObject{text(\"\xC4\xE3\xBA", true},
+        {"utf-8", "Object{text(\"\xE4\xBD\xA0\xE5\xA5\xBD\")}", false},
+        {"brace on a later line", "a\n\nb\n}", false},
+    };
+    for (const Case& c : cases) {
+        const std::string path = (dir / "file.kxs").string();
+        WriteBytes((dir / "file.kxs").wstring(), c.bytes);
+        EXPECT_EQ(IsCrashScanFileBroken(path.c_str()), c.broken) << c.name;
+    }
+    EXPECT_FALSE(IsCrashScanFileBroken((dir / "absent.kxs").string().c_str()));
+}
+
+// The real program started after a crash, with prepared widget files.
+class CrashRecoveryTest : public testing::Test {
+protected:
+    void SetUp() override {
+        KillAllPavolet();
+        ResetDataFolder();
+        ASSERT_TRUE(shell.Start());
+        components = DataDir() + L"\\Components";
+        std::filesystem::create_directories(components);
+    }
+    void TearDown() override {
+        KillAllPavolet();
+        shell.Stop();
+    }
+    std::wstring File(const wchar_t* name) const { return components + L"\\" + name; }
+    // Starts the program and waits for its crash window.
+    HWND StartCrashed(Program& program, const std::string& settings) {
+        WriteBytes(SettingsPath(), settings);
+        EXPECT_TRUE(program.Start());
+        EXPECT_NE(program.WaitForMainWindow(), nullptr);
+        HWND found = nullptr;
+        EXPECT_TRUE(WaitFor([&] {
+            auto w = FindTopLevel(kCrashClass, L"CrashHandler", program.Pid());
+            found = w && w->visible ? w->hwnd : nullptr;
+            return found != nullptr;
+        }));
+        // Wine shows the main window, shown after it, above it on the screen though its
+        // z-order is right: the main window steps aside, so that its pixels can be read.
+        HWND main = program.MainWindow();
+        WaitFor([&] { return main && IsWindowVisible(main); });
+        if (main) ShowWindowAsync(main, SW_HIDE);
+        WaitFor([&] { return !IsWindowVisible(main); });
+        return found;
+    }
+
+    DesktopShell shell;
+    std::wstring components;
+};
+
+// Settings with values other than the defaults, to see that the rewrite keeps them.
+std::string CrashedSettings() {
+    return ToCp936Crlf(
+        L"##Main\nObject{hidemin(0),autoboot(0),hideico(0),version(1017),ud(\"abc!DEF\"),ColorR(30),ColorG(40),"
+        L"ColorB(50),ColorCaptionR(100),ColorCaptionG(110),ColorCaptionB(120),CrashState(1),"
+        L"New_Com_Scale(1.500000),New_Com_Fx(true),AppDir(\"C:\\Pavolet.exe\"),BuildDate(\"Jan%201%202026\")}\n###");
+}
+
+TEST_F(CrashRecoveryTest, ConfirmRemovesOnlyTheListedBrokenFilesAndStartsANormalRun) {
+    WriteBytes(File(L"Pavolet_Calendars.kxs"), "##1\r\nObject{x(1)}\r\n###");  // intact
+    // Pavolet_Clocks.kxs absent
+    WriteBytes(File(L"Pavolet_MCWidgets_Hotbar.kxs"), "##1\r\nObject{x(1),y(\"");  // cut short
+    WriteBytes(File(L"Pavolet_StickyNotes.kxs"), "##1\r\nObject{Text(\"abc");    // cut short
+    WriteBytes(File(L"Pavolet_Scoreboard.kxs"), "##1\r\nObject{x(");             // broken, not scanned
+
+    Program program;
+    HWND crash = StartCrashed(program, CrashedSettings());
+    ASSERT_NE(crash, nullptr);
+    WindowInfo w = Describe(crash);
+    EXPECT_TRUE(w.exStyle & WS_EX_TOPMOST);
+    EXPECT_EQ(w.rect.right - w.rect.left, 800);
+    EXPECT_EQ(w.rect.bottom - w.rect.top, 500);
+    EXPECT_NEAR((w.rect.left + w.rect.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 1);
+    EXPECT_NEAR((w.rect.top + w.rect.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
+
+    // One dot per listed file, in the list's order.
+    const COLORREF dots[] = {kGreen, kGreen, kRed, kRed};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(WaitFor([&] { return Near(ClientPixel(crash, 47, 152 + 30 * i), dots[i]); }, 5000))
+            << "row " << i << ": " << std::hex << ClientPixel(crash, 47, 152 + 30 * i);
+    // The bottom band holds the two buttons' faces, left of their captions.
+    for (int fromRight : {140, 260}) {
+        const POINT face{ButtonMiddle(w.client, fromRight).x - 42, ButtonMiddle(w.client, fromRight).y};
+        EXPECT_TRUE(Near(ClientPixel(crash, face.x, face.y), 0xC85C6C, 12)) << std::hex << ClientPixel(crash, face.x, face.y);
+    }
+
+    POINT confirm = ButtonMiddle(w.client, 140);
+    ClientToScreen(crash, &confirm);
+    ClickScreen(confirm.x, confirm.y);
+    ASSERT_TRUE(program.WaitForExit(15000).has_value());
+
+    EXPECT_TRUE(FileExists(File(L"Pavolet_Calendars.kxs")));
+    EXPECT_FALSE(FileExists(File(L"Pavolet_MCWidgets_Hotbar.kxs")));
+    EXPECT_FALSE(FileExists(File(L"Pavolet_StickyNotes.kxs")));
+    EXPECT_TRUE(FileExists(File(L"Pavolet_Scoreboard.kxs")));
+    const std::string settings = ReadBytes(SettingsPath());
+    for (const char* kept : {"CrashState(0)", "ud(\"abc!DEF\")", "ColorR(30)", "ColorG(40)", "ColorB(50)",
+                             "ColorCaptionR(100)", "ColorCaptionB(120)", "New_Com_Scale(1.500000)", "New_Com_Fx(true)"})
+        EXPECT_NE(settings.find(kept), std::string::npos) << kept << " in " << settings;
+
+    // The new process runs normally: its main window, no crash window.
+    HWND restarted = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            auto main = FindTopLevel(L"PAVOLET", L"Pavolet");
+            restarted = main && main->pid != program.Pid() && main->visible ? main->hwnd : nullptr;
+            return restarted != nullptr;
+        },
+        20000));
+    DWORD pid = 0;
+    GetWindowThreadProcessId(restarted, &pid);
+    PumpMessagesFor(0);
+    EXPECT_FALSE(FindTopLevel(kCrashClass, L"", pid).has_value());
+}
+
+TEST_F(CrashRecoveryTest, ClosingTheWindowEndsTheProgramAndKeepsTheMark) {
+    WriteBytes(File(L"Pavolet_StickyNotes.kxs"), "##1\r\nObject{Text(\"abc");
+    Program program;
+    HWND crash = StartCrashed(program, CrashedSettings());
+    ASSERT_NE(crash, nullptr);
+    PostMessageW(crash, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(program.WaitForExit(15000).has_value());
+    EXPECT_NE(ReadBytes(SettingsPath()).find("CrashState(1)"), std::string::npos);
+    EXPECT_TRUE(FileExists(File(L"Pavolet_StickyNotes.kxs")));
+}
+
+// In this process, with the shell call recorded: the folder button and the window at rest.
+class CrashWindowInProcessTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(CreateDrawingFactories());
+        UseTemporaryDataFolder(L"crash-window");
+        std::filesystem::create_directories(gDataPaths.componentsDir);
+        gDpiScale = 1.0;
+        gInstance = GetModuleHandleW(nullptr);
+        // A main window stand-in for the descriptor's check, gone again at the end so that
+        // a real program started later does not hand over to it.
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"PAVOLET";
+        RegisterClassW(&wc);
+        fakeMain = CreateWindowExW(0, L"PAVOLET", L"Pavolet", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                   GetModuleHandleW(nullptr), nullptr);
+        savedMain = gMainWindow;
+        gMainWindow = fakeMain;
+        gShellOpen = [this](HWND, const wchar_t* verb, const wchar_t* file, const wchar_t*, int) -> INT_PTR {
+            opened.push_back(std::wstring(verb ? verb : L"") + L" " + file);
+            return 42;
+        };
+    }
+    void TearDown() override {
+        if (HWND crash = FindWindowW(kCrashClass, nullptr)) DestroyWindow(crash);
+        // The window's end asks the message loop to quit; this test's loop is not the program's.
+        MSG quit;
+        PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+        gShellOpen = ShellExecuteOpen;
+        gMainWindow = savedMain;
+        DestroyWindow(fakeMain);
+    }
+    HWND fakeMain = nullptr;
+    HWND savedMain = nullptr;
+    std::vector<std::wstring> opened;
+};
+
+TEST_F(CrashWindowInProcessTest, FolderButtonHandsTheFolderToTheShellAndTheWindowStays) {
+    WriteBytes(std::wstring(gDataPaths.componentsDir) + L"\\Pavolet_Clocks.kxs", "Object{");
+    OpenCrashWindow();
+    HWND crash = FindWindowW(kCrashClass, L"CrashHandler");
+    ASSERT_NE(crash, nullptr);
+    EXPECT_TRUE(kCrashScanFiles[1].broken);
+    EXPECT_FALSE(kCrashScanFiles[3].broken);
+    UpdateWindow(crash);
+    EXPECT_GE(gCrashBrokenRowsPainted, 1);
+    ASSERT_EQ(gCrashPanel.children.size(), 2u);
+    EXPECT_EQ(gCrashPanel.children[0], gCrashConfirmButton);
+    EXPECT_EQ(gCrashConfirmButton->caption, L"确定");
+    EXPECT_EQ(gCrashFolderButton->caption, L"转到目录");
+    // At rest nothing ticks.
+    EXPECT_FALSE(KillTimer(crash, 11));
+
+    RECT client{};
+    GetClientRect(crash, &client);
+    POINT folder = ButtonMiddle(client, 260);
+    ClientToScreen(crash, &folder);
+    ClickScreen(folder.x, folder.y);
+    ASSERT_TRUE(WaitFor([&] {
+        PumpMessagesFor(10);
+        return !opened.empty();
+    }));
+    std::wstring expected = std::wstring(gDataPaths.appDataRoot) + L"\\Pavolet\\Components";
+    EXPECT_EQ(opened[0], L"open " + expected);
+    EXPECT_TRUE(IsWindowVisible(crash));
+    EXPECT_EQ(gCrashRecoveryDone, 0);
+    // The hover the click brought runs the timer until it is over, then stops it.
+    EXPECT_TRUE(WaitFor([&] {
+        PumpMessagesFor(10);
+        return !gCrashFolderButton->Animating() && !gCrashConfirmButton->Animating();
+    }));
+    PumpMessagesFor(0);
+    EXPECT_FALSE(KillTimer(crash, 11));
+}
+
+}  // namespace

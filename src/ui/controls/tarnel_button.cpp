@@ -96,15 +96,7 @@ void TarnelButton::Set(int left, int top, int width, int height, const std::wstr
 }
 
 int TarnelButton::OnMouse(POINT, int eventType) {
-    if (eventType == kTarnelLeftUp) {
-        OnClick();
-    } else if (eventType == kTarnelLeftDown) {
-        OnPress();
-    } else if (eventType == kTarnelMouseMove) {
-        hovered = 1;
-        Invalidate();
-    }
-    return 0;
+    return RouteClickPressHover(*this, eventType);
 }
 
 void TarnelButton::Paint(HWND, ID2D1RenderTarget* onTarget) {
@@ -195,15 +187,7 @@ void TarnelHotKey::UpdateKeyText() {
 }
 
 int TarnelHotKey::OnMouse(POINT, int eventType) {
-    if (eventType == kTarnelLeftUp) {
-        OnClick();
-    } else if (eventType == kTarnelLeftDown) {
-        OnPress();
-    } else if (eventType == kTarnelMouseMove) {
-        hovered = 1;
-        Invalidate();
-    }
-    return 0;
+    return RouteClickPressHover(*this, eventType);
 }
 
 void TarnelHotKey::Paint(HWND, ID2D1RenderTarget* onTarget) {

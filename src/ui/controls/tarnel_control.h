@@ -77,10 +77,24 @@ public:
     // Gives back the control's share of gAnimationCount and puts it at rest.
     virtual void ComeToRest() {}
 
-protected:
     // Repaints the control's window without erasing.
     void Invalidate() const;
 };
+
+// The routing the pressable controls share: a release clicks, a press presses, a move
+// marks the control hovered and repaints. 0 for every event: the panel stops here.
+template <class Control>
+int RouteClickPressHover(Control& control, int eventType) {
+    if (eventType == kTarnelLeftUp) {
+        control.OnClick();
+    } else if (eventType == kTarnelLeftDown) {
+        control.OnPress();
+    } else if (eventType == kTarnelMouseMove) {
+        control.hovered = 1;
+        control.Invalidate();
+    }
+    return 0;
+}
 
 }  // namespace Kestrix::tarnel
 

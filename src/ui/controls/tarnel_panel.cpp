@@ -154,4 +154,14 @@ int D2DDCKestrixPanel::DispatchText(POINT point, int eventType, std::wstring tex
     return -1;
 }
 
+bool AnyChildAnimating(const KestrixPanel& panel) {
+    for (const auto& child : panel.children)
+        if (child->Animating()) return true;
+    return false;
+}
+
+void BringChildrenToRest(const KestrixPanel& panel) {
+    for (const auto& child : panel.children) child->ComeToRest();
+}
+
 }  // namespace Kestrix::tarnel

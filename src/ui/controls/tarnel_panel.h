@@ -86,4 +86,9 @@ protected:
     ID2D1RenderTarget* PaintTarget() const override { return target; }
 };
 
+// True while one of the panel's controls is between two states.
+bool AnyChildAnimating(const KestrixPanel& panel);
+// Takes back the animation shares of the panel's controls and puts them at rest.
+void BringChildrenToRest(const KestrixPanel& panel);
+
 }  // namespace Kestrix::tarnel

@@ -12,15 +12,7 @@
 namespace Kestrix::tarnel {
 
 int TarnelMultiTextBox::OnMouse(POINT, int eventType) {
-    if (eventType == kTarnelLeftUp) {
-        OnClick();
-    } else if (eventType == kTarnelLeftDown) {
-        OnPress();
-    } else if (eventType == kTarnelMouseMove) {
-        hovered = 1;
-        Invalidate();
-    }
-    return 0;
+    return RouteClickPressHover(*this, eventType);
 }
 
 void TarnelMultiTextBox::OnPress() {

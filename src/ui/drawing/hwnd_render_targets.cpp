@@ -62,3 +62,9 @@ void DrawWithHwndTarget(HWND hwnd, const D2DPainter& painter, float dpi) {
     }
     target->Release();
 }
+
+void ResizeHwndTarget(HWND hwnd, LPARAM clientSize) {
+    auto entry = gHwndRenderTargets.find(hwnd);
+    if (entry != gHwndRenderTargets.end() && entry->second)
+        entry->second->Resize(D2D1::SizeU(LOWORD(clientSize), HIWORD(clientSize)));
+}

@@ -16,3 +16,5 @@ extern std::unordered_map<HWND, ID2D1HwndRenderTarget*> gHwndRenderTargets;
 // at the first paint with the client size of that moment (GDI-compatible). At 96 DPI the
 // painter draws in pixels; painters in logical units pass 96 x gDpiScale.
 void DrawWithHwndTarget(HWND hwnd, const D2DPainter& painter, float dpi = 96.0f);
+// Gives the window's target, when it has one, the new client size (WM_SIZE's lParam).
+void ResizeHwndTarget(HWND hwnd, LPARAM clientSize);

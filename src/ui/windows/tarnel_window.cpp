@@ -8,6 +8,7 @@
 #include "ui/dpi_scale.h"
 #include "ui/drawing/hwnd_render_targets.h"
 #include "ui/messages.h"
+#include "ui/windows/window_class.h"
 #include "ui/windows/window_descriptor.h"
 
 std::map<std::wstring, TarnelHandler> gTarnelHandlers;
@@ -77,15 +78,13 @@ int TarnelWindow::Create() {
 void TarnelWindow::Repaint(HWND window) const { InvalidateRect(window, nullptr, FALSE); }
 
 void TarnelWindow::StopAnimations(HWND window) const {
-    for (const auto& child : panel->children) child->ComeToRest();
+    Kestrix::tarnel::BringChildrenToRest(*panel);
     KillTimer(window, pv::kTimerRepaint);
     KillTimer(window, pv::kTimerAnimate);
 }
 
 void TarnelWindow::KeepAnimationTimer(HWND window) const {
-    bool moving = false;
-    for (const auto& child : panel->children) moving = moving || child->Animating();
-    if (moving) {
+    if (Kestrix::tarnel::AnyChildAnimating(*panel)) {
         SetTimer(window, pv::kTimerAnimate, 10, nullptr);
     } else {
         KillTimer(window, pv::kTimerRepaint);
@@ -100,14 +99,7 @@ LRESULT TarnelWindow::HitTestOwnFrame(HWND window, LPARAM lParam) const {
     GetClientRect(window, &r);
     const bool left = p.x < r.left + kEdge, right = p.x > r.right - kEdge;
     const bool top = p.y < r.top + kEdge, bottom = p.y > r.bottom - kEdge;
-    if (top && left) return HTTOPLEFT;
-    if (top && right) return HTTOPRIGHT;
-    if (bottom && left) return HTBOTTOMLEFT;
-    if (bottom && right) return HTBOTTOMRIGHT;
-    if (left) return HTLEFT;
-    if (right) return HTRIGHT;
-    if (top) return HTTOP;
-    if (bottom) return HTBOTTOM;
+    if (const int code = pv::ResizeEdgeHit(left, right, top, bottom)) return code;
     return DefWindowProcW(window, WM_NCHITTEST, 0, lParam);
 }
 
@@ -118,12 +110,9 @@ LRESULT TarnelWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LP
         case WM_DESTROY:
             StopAnimations(window);
             return 0;
-        case WM_SIZE: {
-            auto entry = gHwndRenderTargets.find(window);
-            if (entry != gHwndRenderTargets.end() && entry->second)
-                entry->second->Resize(D2D1::SizeU(LOWORD(lParam), HIWORD(lParam)));
+        case WM_SIZE:
+            ResizeHwndTarget(window, lParam);
             return 0;
-        }
         case WM_ACTIVATE:
             // Only a real loss of activation: a click that activates this window is not one.
             if (closeOnDeactivate == 1 && LOWORD(wParam) == WA_INACTIVE) {

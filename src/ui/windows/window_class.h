@@ -16,6 +16,10 @@ struct WindowClassOptions {
 // Takes the caption, system menu and sizing frame away from a window's style.
 void StripWindowFrame(HWND hwnd);
 
+// The hit-test code of a point in the given resize bands of a borderless window: the
+// corners first, then the edges; 0 outside every band.
+int ResizeEdgeHit(bool left, bool right, bool top, bool bottom);
+
 // Registers a class; true when it is registered now or was already.
 bool RegisterWindowClass(const wchar_t* className, WNDPROC procedure, const WindowClassOptions& options = {});
 

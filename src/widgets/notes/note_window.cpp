@@ -136,14 +136,7 @@ LRESULT OnNcHitTest(HWND hwnd, const StickyNoteRecord& note, WPARAM wParam, LPAR
     const bool right = p.x >= r.right - kResizeBorder;
     const bool top = p.y < r.top + kResizeBorder;
     const bool bottom = p.y >= r.bottom - kResizeBorder;
-    if (top && left) return HTTOPLEFT;
-    if (top && right) return HTTOPRIGHT;
-    if (bottom && left) return HTBOTTOMLEFT;
-    if (bottom && right) return HTBOTTOMRIGHT;
-    if (left) return HTLEFT;
-    if (right) return HTRIGHT;
-    if (top) return HTTOP;
-    if (bottom) return HTBOTTOM;
+    if (const int code = pv::ResizeEdgeHit(left, right, top, bottom)) return code;
     return DefWindowProcW(hwnd, WM_NCHITTEST, wParam, lParam);
 }
 

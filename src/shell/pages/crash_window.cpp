@@ -57,9 +57,7 @@ void BlurPixels(HWND hwnd, ID2D1RenderTarget* target, int x, int y, int w, int h
 
 // Runs the 16 ms timer while one of the buttons animates, and only then.
 void KeepAnimationTimer(HWND hwnd) {
-    bool moving = false;
-    for (const auto& child : gCrashPanel.children) moving = moving || child->Animating();
-    if (moving)
+    if (Kestrix::tarnel::AnyChildAnimating(gCrashPanel))
         SetTimer(hwnd, pv::kTimerAnimate, kAnimationPeriod, nullptr);
     else
         KillTimer(hwnd, pv::kTimerAnimate);
@@ -149,6 +147,8 @@ void PaintCrashWindow(HWND hwnd, ID2D1RenderTarget* target) {
 }
 
 void ConfirmCrashRecovery(HWND window) {
+    // A click during the wait below would start a second recovery, and a second process.
+    if (gCrashRecoveryDone == 1) return;
     gCrashRecoveryDone = 1;
     InvalidateRect(window, nullptr, FALSE);
     PumpMessagesFor(2000);
@@ -174,18 +174,15 @@ LRESULT CALLBACK CrashWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             ScanCrashFiles();
             return 0;
         case WM_DESTROY:
-            for (const auto& child : gCrashPanel.children) child->ComeToRest();
+            Kestrix::tarnel::BringChildrenToRest(gCrashPanel);
             KillTimer(hwnd, pv::kTimerAnimate);
             gCrashPanel.Attach(nullptr, nullptr);
             // The crash mark stays: the next start shows this window again.
             PostQuitMessage(0);
             return 0;
-        case WM_SIZE: {
-            auto entry = gHwndRenderTargets.find(hwnd);
-            if (entry != gHwndRenderTargets.end() && entry->second)
-                entry->second->Resize(D2D1::SizeU(LOWORD(lParam), HIWORD(lParam)));
+        case WM_SIZE:
+            ResizeHwndTarget(hwnd, lParam);
             return 0;
-        }
         case WM_RBUTTONUP:
             return 0;
         case WM_PAINT: {

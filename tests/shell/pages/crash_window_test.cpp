@@ -31,6 +31,15 @@ bool Near(COLORREF a, COLORREF b, int tolerance = 6) {
            std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
 }
 
+// The window's pixel on the screen; while it is not there yet, the window is asked to
+// paint again (what Wine puts on the screen before the window is raised is lost).
+bool ShowsPixel(HWND hwnd, int x, int y, COLORREF colour) {
+    if (Near(ClientPixel(hwnd, x, y), colour, 12)) return true;
+    SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    InvalidateRect(hwnd, nullptr, FALSE);
+    return false;
+}
+
 TEST(CrashScan, TheClosingBraceDecides) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / L"pavolet-crash-scan";
     std::filesystem::create_directories(dir);
@@ -83,12 +92,6 @@ protected:
             found = w && w->visible ? w->hwnd : nullptr;
             return found != nullptr;
         }));
-        // Wine shows the main window, shown after it, above it on the screen though its
-        // z-order is right: the main window steps aside, so that its pixels can be read.
-        HWND main = program.MainWindow();
-        WaitFor([&] { return main && IsWindowVisible(main); });
-        if (main) ShowWindowAsync(main, SW_HIDE);
-        WaitFor([&] { return !IsWindowVisible(main); });
         return found;
     }
 
@@ -121,21 +124,16 @@ TEST_F(CrashRecoveryTest, ConfirmRemovesOnlyTheListedBrokenFilesAndStartsANormal
     EXPECT_NEAR((w.rect.left + w.rect.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 1);
     EXPECT_NEAR((w.rect.top + w.rect.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
 
-    // One dot per listed file, in the list's order.
-    const COLORREF dots[] = {kGreen, kGreen, kRed, kRed};
-    for (int i = 0; i < 4; ++i)
-        EXPECT_TRUE(WaitFor([&] { return Near(ClientPixel(crash, 47, 152 + 30 * i), dots[i]); }, 5000))
-            << "row " << i << ": " << std::hex << ClientPixel(crash, 47, 152 + 30 * i);
-    // The bottom band holds the two buttons' faces, left of their captions.
-    for (int fromRight : {140, 260}) {
-        const POINT face{ButtonMiddle(w.client, fromRight).x - 42, ButtonMiddle(w.client, fromRight).y};
-        EXPECT_TRUE(Near(ClientPixel(crash, face.x, face.y), 0xC85C6C, 12)) << std::hex << ClientPixel(crash, face.x, face.y);
-    }
-
+    // Clicked until the process ends: the first click may come before the first paint has
+    // placed the button; a click during the wait after the first is not a second recovery.
     POINT confirm = ButtonMiddle(w.client, 140);
     ClientToScreen(crash, &confirm);
-    ClickScreen(confirm.x, confirm.y);
-    ASSERT_TRUE(program.WaitForExit(15000).has_value());
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            ClickScreen(confirm.x, confirm.y);
+            return program.WaitForExit(4000).has_value();
+        },
+        20000, 0));
 
     EXPECT_TRUE(FileExists(File(L"Pavolet_Calendars.kxs")));
     EXPECT_FALSE(FileExists(File(L"Pavolet_MCWidgets_Hotbar.kxs")));
@@ -187,7 +185,7 @@ protected:
         wc.lpfnWndProc = DefWindowProcW;
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.lpszClassName = L"PAVOLET";
-        RegisterClassW(&wc);
+        ownClass = RegisterClassW(&wc) != 0;
         fakeMain = CreateWindowExW(0, L"PAVOLET", L"Pavolet", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                    GetModuleHandleW(nullptr), nullptr);
         savedMain = gMainWindow;
@@ -205,20 +203,37 @@ protected:
         gShellOpen = ShellExecuteOpen;
         gMainWindow = savedMain;
         DestroyWindow(fakeMain);
+        // Other tests register this class with their own procedure.
+        if (ownClass) UnregisterClassW(L"PAVOLET", GetModuleHandleW(nullptr));
     }
+    bool ownClass = false;
     HWND fakeMain = nullptr;
     HWND savedMain = nullptr;
     std::vector<std::wstring> opened;
 };
 
 TEST_F(CrashWindowInProcessTest, FolderButtonHandsTheFolderToTheShellAndTheWindowStays) {
-    WriteBytes(std::wstring(gDataPaths.componentsDir) + L"\\Pavolet_Clocks.kxs", "Object{");
+    const std::wstring dir = gDataPaths.componentsDir;
+    WriteBytes(dir + L"\\Pavolet_Calendars.kxs", "##1\r\nObject{x(1)}\r\n###");
+    WriteBytes(dir + L"\\Pavolet_Clocks.kxs", "Object{");
+    WriteBytes(dir + L"\\Pavolet_StickyNotes.kxs", "##1\r\nObject{Text(\"abc");
     OpenCrashWindow();
     HWND crash = FindWindowW(kCrashClass, L"CrashHandler");
     ASSERT_NE(crash, nullptr);
-    EXPECT_TRUE(kCrashScanFiles[1].broken);
-    EXPECT_FALSE(kCrashScanFiles[3].broken);
     UpdateWindow(crash);
+    RECT client{};
+    GetClientRect(crash, &client);
+    // One dot per listed file, in the list's order, read from the screen.
+    const COLORREF dots[] = {kGreen, kRed, kGreen, kRed};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(WaitFor([&] { return ShowsPixel(crash, 47, 152 + 30 * i, dots[i]); }, 5000))
+            << "row " << i << ": " << std::hex << ClientPixel(crash, 47, 152 + 30 * i);
+    // The bottom band holds the two buttons' faces, left of their captions.
+    for (int fromRight : {140, 260}) {
+        const POINT face{ButtonMiddle(client, fromRight).x - 42, ButtonMiddle(client, fromRight).y};
+        EXPECT_TRUE(WaitFor([&] { return ShowsPixel(crash, face.x, face.y, 0xC85C6C); }, 5000))
+            << std::hex << ClientPixel(crash, face.x, face.y);
+    }
     EXPECT_GE(gCrashBrokenRowsPainted, 1);
     ASSERT_EQ(gCrashPanel.children.size(), 2u);
     EXPECT_EQ(gCrashPanel.children[0], gCrashConfirmButton);
@@ -227,8 +242,6 @@ TEST_F(CrashWindowInProcessTest, FolderButtonHandsTheFolderToTheShellAndTheWindo
     // At rest nothing ticks.
     EXPECT_FALSE(KillTimer(crash, 11));
 
-    RECT client{};
-    GetClientRect(crash, &client);
     POINT folder = ButtonMiddle(client, 260);
     ClientToScreen(crash, &folder);
     ClickScreen(folder.x, folder.y);

@@ -117,12 +117,16 @@ TEST_F(CrashRecoveryTest, ConfirmRemovesOnlyTheListedBrokenFilesAndStartsANormal
     Program program;
     HWND crash = StartCrashed(program, CrashedSettings());
     ASSERT_NE(crash, nullptr);
+    // Shown first, then centred on the screen.
+    const auto centred = [](const WindowInfo& w) {
+        return std::abs((w.rect.left + w.rect.right) / 2 - GetSystemMetrics(SM_CXSCREEN) / 2) <= 1 &&
+               std::abs((w.rect.top + w.rect.bottom) / 2 - GetSystemMetrics(SM_CYSCREEN) / 2) <= 1;
+    };
+    EXPECT_TRUE(WaitFor([&] { return centred(Describe(crash)); }));
     WindowInfo w = Describe(crash);
     EXPECT_TRUE(w.exStyle & WS_EX_TOPMOST);
     EXPECT_EQ(w.rect.right - w.rect.left, 800);
     EXPECT_EQ(w.rect.bottom - w.rect.top, 500);
-    EXPECT_NEAR((w.rect.left + w.rect.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 1);
-    EXPECT_NEAR((w.rect.top + w.rect.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
 
     // Clicked until the process ends: the first click may come before the first paint has
     // placed the button; a click during the wait after the first is not a second recovery.

@@ -261,8 +261,14 @@ TEST_F(CalendarWindowTest, TheBarsActionsChangeLinkOpacityAndColourThenCloseTheB
     {
         UserThread user([] {
             HWND box = popuptest::WaitForWindow(L"Pavolet.editctl", L"Pavolet_hEdit_legacy");
-            for (wchar_t c : std::wstring(L"D:\\新 (1)#.exe")) PostMessageW(GetDlgItem(box, kEditControlId), WM_CHAR, c, 1);
-            Sleep(100);
+            const std::wstring typed = L"D:\\新 (1)#.exe";
+            HWND edit = GetDlgItem(box, kEditControlId);
+            for (wchar_t c : typed) PostMessageW(edit, WM_CHAR, c, 1);
+            pvtest::WaitFor([&] {
+                wchar_t text[64] = {};
+                GetWindowTextW(edit, text, 64);
+                return typed == text;
+            });
             RECT r{};
             GetClientRect(box, &r);
             pvtest::ClickClient(box, r.right - 70, r.bottom - 28);

@@ -93,7 +93,11 @@ std::thread AnswerEditBox(const std::wstring& text) {
         SendMessageW(edit, EM_SETSEL, 0, -1);
         PostMessageW(edit, WM_CLEAR, 0, 0);
         for (wchar_t c : text) PostMessageW(edit, WM_CHAR, c, 1);
-        Sleep(100);
+        pvtest::WaitFor([&] {
+            wchar_t typed[256] = {};
+            GetWindowTextW(edit, typed, 256);
+            return text == typed;
+        });
         RECT r{};
         GetClientRect(box, &r);
         pvtest::ClickClient(box, r.right - 70, r.bottom - 28);

@@ -7,6 +7,7 @@
 #include "shell/title_bar.h"
 #include "ui/windows/list_pages.h"
 #include "widgets/clocks/clock_window.h"
+#include "widgets/focus/focus_space.h"
 #include "widgets/notes/note_actions.h"
 #include "widgets/notes/note_window.h"
 #include "widgets/wallpaper/wallpaper_control.h"
@@ -22,4 +23,5 @@ void WireHooks() {
     };
     gScriptHostHooks.showTipPanel = ShowTipPanel;
     ConnectStickyNoteActions();
+    ConnectFocusSpace();
 }

@@ -26,8 +26,13 @@ constexpr COLORREF kRed = 0x3D4DE8;
 std::vector<FocusTodoRow> gRetiredRows;
 int gDispatchDepth = 0;
 
+// A row taken out of the list: the container no longer hands it the mouse, and it is
+// freed once no dispatch can be running inside it.
 void Retire(FocusTodoRow row) {
-    if (row) gRetiredRows.push_back(std::move(row));
+    if (row) {
+        std::erase(gFocusSpaceControls.controlRefs, static_cast<Kestrix::KestrixControl*>(row.get()));
+        gRetiredRows.push_back(std::move(row));
+    }
     if (gDispatchDepth == 0) gRetiredRows.clear();
 }
 

@@ -8,6 +8,8 @@
 #include "focus_test_util.h"
 #include "shell/launch_router.h"
 #include "ui/windows/message_pump.h"
+#include "ui/windows/drop_shadow.h"
+#include "ui/windows/slider_popup.h"
 
 using focustest::Entry;
 using focustest::ReadStore;
@@ -172,17 +174,26 @@ TEST_F(FocusSpaceWindowTest, RowClicksAreStoredAtOnceAndADeletedRowLeavesTheOthe
     EXPECT_EQ(ReadStore(), StoreWith({Entry(0, "08:00 早 \\\"会\\\"", "1"), Entry(1, "10:00-11:00 写", "0"),
                                       Entry(2, "15:00 读", "0")}));
 
-    // "×" on the middle row: the keys are renumbered from 0.
+    // "×" on the middle row, then clicks on what the last paint showed before any repaint:
+    // the deleted row changes nothing, the moved-up row acts on its own entry.
     Components::OpenSpace::SimpleTodoList* middle = FocusSpaceTodoList[1].get();
-    Click(w, 150 + 650 - 20, 245 + 70);
+    auto clickNow = [w](int x, int y) {
+        pvtest::MoveCursorToClient(w, x, y);
+        SendMessageW(w, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    };
+    clickNow(150 + 650 - 20, 245 + 70);
     EXPECT_EQ(ReadStore(), StoreWith({Entry(0, "08:00 早 \\\"会\\\"", "1"), Entry(1, "15:00 读", "0")}));
     ASSERT_EQ(FocusSpaceTodoList.size(), 2u);
     EXPECT_EQ(FocusTodoPosition(middle), -1);
-    // The mouse goes on over the rows, a click lands on a row without a repaint first.
-    for (int y = 200; y < 400; y += 7) SendMessageW(w, WM_MOUSEMOVE, 0, MAKELPARAM(400, y));
-    pvtest::MoveCursorToClient(w, 150 + 650 - 70, 245 + 70);
-    SendMessageW(w, WM_LBUTTONUP, 0, MAKELPARAM(150 + 650 - 70, 245 + 70));
+    clickNow(150 + 650 - 20, 245 + 70);
+    clickNow(150 + 650 - 70, 245 + 70);
+    ASSERT_EQ(FocusSpaceTodoList.size(), 2u);
+    clickNow(150 + 650 - 70, 245 + 140);
     EXPECT_EQ(ReadStore(), StoreWith({Entry(0, "08:00 早 \\\"会\\\"", "1"), Entry(1, "15:00 读", "1")}));
+    // The mouse goes on over the rows after the repaint.
+    PumpMessagesFor(30);
+    for (int y = 200; y < 400; y += 7) SendMessageW(w, WM_MOUSEMOVE, 0, MAKELPARAM(400, y));
+    EXPECT_EQ(gFocusSpaceControls.controlRefs.size(), 4u);
     EXPECT_TRUE(IsWindow(w));
 }
 
@@ -228,6 +239,33 @@ TEST_F(FocusSpaceWindowTest, EditAndAddGoThroughTheInputBoxAndKeepTheListSorted)
     EXPECT_EQ(ReadStore(), StoreWith({Entry(0, "06:30 早起", "0"), Entry(1, "15:00-16:00 b", "0"),
                                       Entry(2, "17:00 \\\"引号\\\" 改", "0")}));
     EXPECT_TRUE(IsWindow(w));
+}
+
+TEST_F(FocusSpaceWindowTest, TheMenusVeilChoiceOpensAtTheCurrentVeilAndZeroTakesItAway) {
+    HWND w = Open();
+    ASSERT_NE(w, nullptr);
+    const COLORREF veiled = pvtest::ScreenPixel(900, 1000);
+    EXPECT_LT(GetRValue(veiled), 0xF0);
+    Click(w, R() - 65, 20);
+    ASSERT_TRUE(PumpUntil([] { return gPopupMenuWindow && IsWindowVisible(gPopupMenuWindow); }));
+    EXPECT_STREQ(gPopupMenu.itemTexts[1], L"遮罩混合");
+    {
+        UserThread user([] {
+            HWND slider = popuptest::WaitForWindow(L"Pavolet.Slider.Class");
+            pvtest::WaitFor([&] { return pvtest::ClientPixel(slider, 20, 200) == pv::PaletteTone10(); });
+            pvtest::ClickClient(slider, 40, 100);
+            pvtest::WaitFor([] { return gSliderResult == 0; }, 3000);
+            pvtest::ClickClient(slider, 190, 190);
+        });
+        RECT menu{};
+        GetWindowRect(gPopupMenuWindow, &menu);
+        pvtest::ClickScreen(menu.left + 40, menu.top + 19);
+        PumpUntil([] { return gFocusSpaceMaskAlpha != 30; }, 10000);
+    }
+    EXPECT_EQ(gSliderInitial, 12);  // ceil(30 / 2.55)
+    EXPECT_EQ(gFocusSpaceMaskAlpha, 0);
+    UpdateWindow(w);
+    EXPECT_TRUE(PumpUntil([] { return GetRValue(pvtest::ScreenPixel(900, 1000)) > 0xF0; }));
 }
 
 TEST_F(FocusSpaceWindowTest, TheStopwatchAndCountdownFollowTheClock) {
@@ -279,7 +317,27 @@ TEST_F(FocusSpaceWindowTest, TheStopwatchAndCountdownFollowTheClock) {
     EXPECT_EQ(beeps, 1);
 }
 
-TEST_F(FocusSpaceWindowTest, PinningHidesTheFocusSpaceAndReopeningTakesTheMiniWindowAway) {
+// The mini window, as every descriptor-made window with the defaults, is made only beside
+// a running main window: a plain stand-in of that class and title, for the test's length.
+class StandInMainWindow {
+public:
+    StandInMainWindow() {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"PAVOLET";
+        RegisterClassW(&wc);
+        hwnd_ = CreateWindowExW(0, L"PAVOLET", L"Pavolet", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+    }
+    ~StandInMainWindow() { DestroyWindow(hwnd_); }
+
+private:
+    HWND hwnd_ = nullptr;
+};
+
+TEST_F(FocusSpaceWindowTest, PinningHidesTheFocusSpaceBehindTheMiniWindowAndUnpinningBringsItBack) {
+    StandInMainWindow main;
     WriteStore(StoreWith({Entry(0, "00:00-23:59 全天", "0")}));
     gFocusSpaceTab = 1;
     HWND w = Open();
@@ -289,12 +347,43 @@ TEST_F(FocusSpaceWindowTest, PinningHidesTheFocusSpaceAndReopeningTakesTheMiniWi
     Click(w, R() - 590, 430);
     EXPECT_EQ(gTaskBlock.pinned, 1);
     EXPECT_FALSE(IsWindowVisible(w));
-    // Without a main window the mini window is not made; the block stays pinned until
-    // the focus space is opened again.
+    ASSERT_EQ(OurWindows(kFloatWindowClass).size(), 1u);
+    HWND mini = OurWindows(kFloatWindowClass)[0];
+    const pvtest::WindowInfo m = pvtest::Describe(mini);
+    EXPECT_EQ(m.title, L"");
+    EXPECT_EQ(m.rect.left, 400);
+    EXPECT_EQ(m.rect.top, 400);
+    EXPECT_EQ(m.rect.right - m.rect.left, 300);
+    EXPECT_EQ(m.rect.bottom - m.rect.top, 100);
+    EXPECT_TRUE(m.exStyle & WS_EX_TOPMOST);
+    EXPECT_TRUE(gShadowWindows.count(mini) && IsWindow(gShadowWindows[mini]));
+    UpdateWindow(mini);
+    EXPECT_EQ(gTaskBlock.window, mini);
+    EXPECT_EQ(gTaskBlock.x, 10);
+    EXPECT_EQ(gTaskBlock.cx, 280);
+    EXPECT_EQ(pvtest::ScreenPixel(403, 450), pv::PaletteTone10());
+    EXPECT_EQ(pvtest::ScreenPixel(550, 409), pv::PaletteTone30());  // the handle bar
+
+    // Its own pin mark unpins: the mini window goes, the focus space comes back.
+    Click(mini, 15, 15);
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(mini); }));
+    EXPECT_EQ(gTaskBlock.pinned, 0);
+    EXPECT_TRUE(IsWindowVisible(w));
+
+    // Pinned again, then opened again from outside: the mini window goes as well.
+    UpdateWindow(w);
+    Click(w, R() - 590, 430);
+    ASSERT_EQ(OurWindows(kFloatWindowClass).size(), 1u);
     OpenFocusSpace();
     EXPECT_EQ(gTaskBlock.pinned, 0);
     EXPECT_TRUE(IsWindowVisible(w));
-    EXPECT_EQ(OurWindows(kFloatWindowClass).size(), 0u);
+    EXPECT_TRUE(OurWindows(kFloatWindowClass).empty());
+    // Destroyed by any means, it clears the pin.
+    UpdateWindow(w);
+    Click(w, R() - 590, 430);
+    ASSERT_EQ(OurWindows(kFloatWindowClass).size(), 1u);
+    DestroyWindow(OurWindows(kFloatWindowClass)[0]);
+    EXPECT_EQ(gTaskBlock.pinned, 0);
 }
 
 TEST_F(FocusSpaceWindowTest, TheTickerHidesItselfAndUpdatesTheBlockWithoutPainting) {

@@ -34,7 +34,9 @@ bool TakeCurrentTask() {
     SYSTEMTIME now{};
     GetLocalTime(&now);
     const std::vector<const FocusTodo*> entries = FocusSpaceTodoEntries();
-    const FocusCurrentTask task = FindFocusCurrentTask(entries, now.wHour, now.wMinute, now.wSecond);
+    FocusCurrentTask task = FindFocusCurrentTask(entries, now.wHour, now.wMinute, now.wSecond);
+    // What the block will show: a finished current entry is drawn idle.
+    if (task.currentIndex >= 0 && entries[task.currentIndex]->finished) task.text = kFocusIdleText;
     Components::OpenSpace::TaskBlock& b = gTaskBlock;
     const bool changed = b.text != task.text || DescribeRemaining(b.remainingSeconds).text !=
                                                     DescribeRemaining(task.remainingSeconds).text ||

@@ -87,6 +87,12 @@ TEST_F(FocusProgramTest, ACalendarsLaunchOpensItPinsTheTaskAndRowsAreKeptInTheSt
     EXPECT_EQ(m.rect.bottom - m.rect.top, 100);
     EXPECT_TRUE(m.exStyle & WS_EX_TOPMOST);
     EXPECT_EQ(m.title, L"");
+    // Its top strip drags it.
+    ASSERT_TRUE(pvtest::DragWindowByMoveLoop(mini, 550, 405, 650, 455));
+    EXPECT_TRUE(pvtest::WaitFor([&] {
+        const pvtest::WindowInfo moved = pvtest::Describe(mini);
+        return moved.rect.left == 500 && moved.rect.top == 450;
+    }));
     // The calendar opens the focus space again: the mini window goes.
     pvtest::ClickScreen(120, 400);
     ASSERT_TRUE(pvtest::WaitFor([&] { return !IsWindow(mini) && IsWindowVisible(space); }));

@@ -75,6 +75,13 @@ protected:
         PumpMessagesFor(30);
     }
     static void Tick(HWND w) { SendMessageW(w, WM_TIMER, kFocusSpaceTimer, 0); }
+    // True when the point waits to be repainted.
+    static bool Pending(HWND w, int x, int y) {
+        HRGN region = CreateRectRgn(0, 0, 0, 0);
+        const bool pending = GetUpdateRgn(w, region, FALSE) > NULLREGION && PtInRegion(region, x, y);
+        DeleteObject(region);
+        return pending;
+    }
 
     std::uint64_t now = 1'000'000;
     int beeps = 0;
@@ -275,8 +282,14 @@ TEST_F(FocusSpaceWindowTest, TheStopwatchAndCountdownFollowTheClock) {
     // Stopwatch (150, 140) 550 x 250: its button at (600, 360) 100 x 30.
     Click(w, 650, 375);
     EXPECT_EQ(gStopwatchRunning, 1);
+    UpdateWindow(w);
     now += 3599'000;
     Tick(w);
+    // A running reading repaints its own panel only.
+    EXPECT_TRUE(Pending(w, 400, 260));
+    EXPECT_FALSE(Pending(w, 400, 540));
+    EXPECT_FALSE(Pending(w, 1000, 1000));
+    EXPECT_FALSE(Pending(w, R() - 300, 470));
     EXPECT_EQ(gStopwatchMinutes, 59);
     EXPECT_EQ(gStopwatchSeconds, 59);
     now += 1000;
@@ -315,6 +328,25 @@ TEST_F(FocusSpaceWindowTest, TheStopwatchAndCountdownFollowTheClock) {
     Click(w, 170, 655);  // "重置"
     EXPECT_EQ(gCountdownSeconds, 0);
     EXPECT_EQ(beeps, 1);
+}
+
+TEST_F(FocusSpaceWindowTest, FinishingTheCurrentTaskThroughTheBlockShowsIdleAndStrikesTheRow) {
+    WriteStore(StoreWith({Entry(0, "00:00-23:59 全天", "0")}));
+    HWND w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(gTaskBlock.text, L" 全天");
+    EXPECT_EQ(gTaskBlock.currentIndex, 0);
+    // The block at (150, 700) 550 x 100: "完成" in its right 60 pixels.
+    Click(w, 670, 750);
+    EXPECT_EQ(ReadStore(), StoreWith({Entry(0, "00:00-23:59 全天", "1")}));
+    EXPECT_EQ(FocusSpaceTodoList[0]->finished, 1);
+    UpdateWindow(w);
+    EXPECT_EQ(gTaskBlock.text, L"空闲");
+    // The next tick finds the same entry and repaints nothing of the block.
+    Tick(w);
+    EXPECT_FALSE(Pending(w, 400, 750));
+    EXPECT_EQ(gTaskBlock.currentIndex, 0);
+    EXPECT_EQ(gTaskBlock.text, L"空闲");
 }
 
 // The mini window, as every descriptor-made window with the defaults, is made only beside

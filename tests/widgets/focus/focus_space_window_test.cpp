@@ -10,6 +10,7 @@
 #include "ui/windows/message_pump.h"
 #include "ui/windows/drop_shadow.h"
 #include "ui/windows/slider_popup.h"
+#include "ui/windows/time_selector.h"
 
 using focustest::Entry;
 using focustest::ReadStore;
@@ -328,6 +329,26 @@ TEST_F(FocusSpaceWindowTest, TheStopwatchAndCountdownFollowTheClock) {
     Click(w, 170, 655);  // "重置"
     EXPECT_EQ(gCountdownSeconds, 0);
     EXPECT_EQ(beeps, 1);
+
+    // With nothing left the left box is "设置时间": the time selector's answer, stopped.
+    gHoursBlock.value = 0;
+    gMinutesBlock.value = 1;
+    gSecondsBlock.value = 5;
+    {
+        UserThread user([] {
+            HWND selector = popuptest::WaitForWindow(L"Pavolet.TimeSelector.Class");
+            pvtest::WaitFor([&] { return pvtest::ClientPixel(selector, 45, 50) == pv::PaletteTone30(); });
+            pvtest::ClickClient(selector, 321, 200);
+        });
+        Click(w, 170, 655);
+    }
+    EXPECT_EQ(gCountdownSeconds, 65);
+    EXPECT_EQ(gCountdownRunning, 0);
+    Click(w, 650, 655);
+    EXPECT_EQ(gCountdownRunning, 1);
+    now += 65'000;
+    Tick(w);
+    EXPECT_EQ(beeps, 2);
 }
 
 TEST_F(FocusSpaceWindowTest, FinishingTheCurrentTaskThroughTheBlockShowsIdleAndStrikesTheRow) {
@@ -416,6 +437,16 @@ TEST_F(FocusSpaceWindowTest, PinningHidesTheFocusSpaceBehindTheMiniWindowAndUnpi
     ASSERT_EQ(OurWindows(kFloatWindowClass).size(), 1u);
     DestroyWindow(OurWindows(kFloatWindowClass)[0]);
     EXPECT_EQ(gTaskBlock.pinned, 0);
+}
+
+TEST_F(FocusSpaceWindowTest, OnTheLegacyPathTheMainWindowsBackdropIsCopied) {
+    gLegacyWindows = 1;
+    HWND w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(gFocusSpaceSnapshotBuilt, 1);
+    EXPECT_EQ(gFocusSpaceSnapshotDc, nullptr);  // no blurred desktop of its own
+    EXPECT_EQ(gFocusSpaceControls.controlRefs.size(), 4u);
+    EXPECT_TRUE(PumpUntil([] { return pvtest::ScreenPixel(50, 62) == RGB(0x9E, 0x8E, 0xFA); }));
 }
 
 TEST_F(FocusSpaceWindowTest, TheTickerHidesItselfAndUpdatesTheBlockWithoutPainting) {

@@ -244,8 +244,26 @@ TEST_F(FocusSpaceWindowTest, EditAndAddGoThroughTheInputBoxAndKeepTheListSorted)
     SYSTEMTIME t{};
     GetLocalTime(&t);
     EXPECT_EQ(offered.substr(5), L" 事件");
-    EXPECT_EQ(ReadStore(), StoreWith({Entry(0, "06:30 早起", "0"), Entry(1, "15:00-16:00 b", "0"),
-                                      Entry(2, "17:00 \\\"引号\\\" 改", "0")}));
+    const std::string stored = StoreWith({Entry(0, "06:30 早起", "0"), Entry(1, "15:00-16:00 b", "0"),
+                                          Entry(2, "17:00 \\\"引号\\\" 改", "0")});
+    EXPECT_EQ(ReadStore(), stored);
+
+    // A box closed with its close mark changes nothing.
+    PumpMessagesFor(50);
+    bool answered = false;
+    {
+        UserThread user([&] {
+            HWND box = popuptest::WaitForWindow(L"Pavolet.editctl");
+            RECT r{};
+            GetClientRect(box, &r);
+            pvtest::ClickClient(box, r.right - 22, 17);
+            answered = pvtest::WaitFor([&] { return !IsWindow(box); });
+        });
+        Click(w, 200, 175);
+    }
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(FocusSpaceTodoList.size(), 3u);
+    EXPECT_EQ(ReadStore(), stored);
     EXPECT_TRUE(IsWindow(w));
 }
 

@@ -10,6 +10,7 @@
 #include "widgets/focus/focus_space.h"
 #include "widgets/notes/note_actions.h"
 #include "widgets/notes/note_window.h"
+#include "widgets/password/password_window.h"
 #include "widgets/wallpaper/wallpaper_control.h"
 
 void WireHooks() {
@@ -24,4 +25,5 @@ void WireHooks() {
     gScriptHostHooks.showTipPanel = ShowTipPanel;
     ConnectStickyNoteActions();
     ConnectFocusSpace();
+    ConnectClosePassword();
 }

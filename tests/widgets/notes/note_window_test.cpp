@@ -599,7 +599,7 @@ TEST_F(NoteProgramTest, NoFileNoNotes) {
 namespace {
 
 // The started program's own hook-up: a click runs the launch, the right button opens the
-// bar (a locked note's refused without its password window) and "删除" frees the slot.
+// bar (a locked note's only after its password) and "删除" frees the slot.
 TEST_F(NoteProgramTest, ClicksAndTheActionBarWorkInTheStartedProgram) {
     // Left of the main window, which the program centres on the screen.
     std::wstring two = Section(2, 20, 300, 200, 120, L"two", 0, 255);
@@ -620,7 +620,12 @@ TEST_F(NoteProgramTest, ClicksAndTheActionBarWorkInTheStartedProgram) {
     EXPECT_TRUE(pvtest::WaitFor(emitter));
     ASSERT_TRUE(pvtest::WaitFor([&] { return !emitter(); }));  // it lies over the note while it lives
 
+    // The locked note asks for its password first; closed, it opens no bar.
     pvtest::ClickScreen(120, 680, true);
+    std::optional<pvtest::WindowInfo> keypad;
+    ASSERT_TRUE(pvtest::WaitFor([&] { return (keypad = programWindow(L"Pavolet.Class.Password", L"Pavolet.Password")).has_value(); }));
+    PostMessageW(keypad->hwnd, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(pvtest::WaitFor([&] { return !IsWindow(keypad->hwnd); }));
     pvtest::ClickScreen(120, 380, true);
     std::optional<pvtest::WindowInfo> bar;
     ASSERT_TRUE(pvtest::WaitFor([&] {

@@ -3,8 +3,10 @@
 #include "script/script_host.h"
 #include "script/script_hooks.h"
 #include "shell/launch_router.h"
+#include "shell/pages/drop_down_menu.h"
 #include "shell/pages/tip_panel.h"
 #include "shell/title_bar.h"
+#include "shell/title_bar_buttons.h"
 #include "ui/windows/list_pages.h"
 #include "widgets/clocks/clock_window.h"
 #include "widgets/focus/focus_space.h"
@@ -26,4 +28,7 @@ void WireHooks() {
     ConnectStickyNoteActions();
     ConnectFocusSpace();
     ConnectClosePassword();
+
+    // The title strip's drop-down menu.
+    gTitleBarHooks.openDropDownMenu = [](HWND window) { OpenDropDownMenu(window); };
 }

@@ -3,6 +3,7 @@
 #include "script/script_host.h"
 #include "script/script_hooks.h"
 #include "shell/launch_router.h"
+#include "shell/pages/card_list.h"
 #include "shell/pages/drop_down_menu.h"
 #include "shell/pages/tip_panel.h"
 #include "shell/title_bar.h"
@@ -11,6 +12,7 @@
 #include "widgets/clocks/clock_window.h"
 #include "widgets/focus/focus_space.h"
 #include "widgets/notes/note_actions.h"
+#include "widgets/notes/note_painter.h"
 #include "widgets/notes/note_window.h"
 #include "widgets/password/password_window.h"
 #include "widgets/wallpaper/wallpaper_control.h"
@@ -31,4 +33,7 @@ void WireHooks() {
 
     // The title strip's drop-down menu.
     gTitleBarHooks.openDropDownMenu = [](HWND window) { OpenDropDownMenu(window); };
+
+    // The sticky notes' faces taken from the card list.
+    gStickyNotePaintHooks.cardDocumentPath = CardDocumentPath;
 }

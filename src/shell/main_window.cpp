@@ -5,6 +5,7 @@
 #include "shell/desktop_layer.h"
 #include "shell/mouse_dispatch.h"
 #include "shell/nav_bar.h"
+#include "shell/pages/card_list.h"
 #include "shell/pages/tip_panel.h"
 #include "shell/process_exit.h"
 #include "shell/resize_preview.h"
@@ -219,6 +220,9 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_LBUTTONDOWN: return OnLButtonDown(hwnd, wParam, lParam);
     case WM_LBUTTONUP: return OnLButtonUp(hwnd, wParam, lParam);
     case WM_RBUTTONUP: return OnRButtonUp(hwnd, wParam, lParam);
+    case WM_MOUSEWHEEL:
+        ScrollCardList(hwnd, wParam);
+        return 0;
     case WM_SIZING:
         OnSizing(hwnd);
         return 0;

@@ -10,6 +10,7 @@
 #include "shell/hook_wiring.h"
 #include "shell/main_window.h"
 #include "shell/pages/about_page.h"
+#include "shell/pages/card_list.h"
 #include "shell/pages/init_page.h"
 #include "shell/pages/oobe_page.h"
 #include "shell/pages/tip_panel.h"
@@ -112,6 +113,8 @@ void RegisterMainWindowPages() {
     RegisterInitPage();
     RegisterTipPanel();
     RegisterListPages();
+    // Tab 4, the cards.
+    RegisterCardsTab();
 }
 
 }  // namespace

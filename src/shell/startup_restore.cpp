@@ -8,6 +8,7 @@
 
 #include "markup/local_storage.h"
 #include "shell/main_window.h"
+#include "shell/pages/card_list.h"
 #include "shell/pages/crash_window.h"
 #include "shell/pages/tip_panel.h"
 #include "shell/settings.h"
@@ -78,6 +79,7 @@ void LoadSettingsAndRestore() {
         SwitchToFirstRunPage();
         SaveSettings();
     }
+    LoadCards();
     if (Exists(d.componentsDir) && Exists(StickyNotesFilePath().c_str()))
         for (int slot = kFirstStickyNoteSlot; slot <= kLastStickyNoteSlot; ++slot) CreateStickyNoteWindow(slot, 0);
     if (Exists(d.componentsDir) && ClocksFileExists())

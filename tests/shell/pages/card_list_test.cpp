@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../main_ui_fixture.h"
+#include "shell/nav_bar.h"
+#include "shell/pages/card_file.h"
+#include "shell/pages/card_list.h"
+#include "shell/settings.h"
+#include "support/harness/harness.h"
+#include "support/window_test_util.h"
+#include "ui/windows/page_transitions.h"
+#include "widgets/placement/placement_overlay.h"
+
+namespace {
+
+constexpr int kFileNameCombo = 0x47C;
+
+std::wstring CardsDir() { return pvtest::DataDir() + L"\\Cards"; }
+std::wstring CardsFile() { return CardsDir() + L"\\Cards.kxs"; }
+
+// A component document filling the card with one colour.
+std::wstring WriteDocument(const std::wstring& name, COLORREF colour) {
+    const std::wstring path = CardsDir() + L"\\" + name;
+    char text[160];
+    snprintf(text, sizeof text, "Rect{x(0),y(0),cx(400),cy(130),Color(\"RGB(%d,%d,%d)\")}", GetRValue(colour),
+             GetGValue(colour), GetBValue(colour));
+    pvtest::WriteBytes(path, text);
+    return path;
+}
+
+std::string CardsBytes(const std::vector<std::wstring>& paths) { return pvtest::ToCp936Crlf(FormatCardsText(paths)); }
+
+class CardsTab : public mainui::MainUiTest {
+protected:
+    void SetUp() override {
+        MainUiTest::SetUp();
+        CreateDirectoryW(pvtest::DataDir().c_str(), nullptr);
+        CreateDirectoryW(CardsDir().c_str(), nullptr);
+        red = WriteDocument(L"red.kxs", RGB(255, 0, 0));
+        blue = WriteDocument(L"blue card.kxs", RGB(0, 0, 255));
+        green = WriteDocument(L"green.kxs", RGB(0, 255, 0));
+    }
+    void StartOnCards(const std::vector<std::wstring>* cards) {
+        if (cards) pvtest::WriteBytes(CardsFile(), CardsBytes(*cards));
+        Start(pvtest::SettingsText(kCurrentAppVersion));
+        ASSERT_TRUE(WaitPixel(12, 95, pv::PaletteTone30()));
+        // The bar's item 4; the click is aimed at the real cursor, which stays until it took.
+        pvtest::ClickClient(main, 35, 250);
+        ASSERT_TRUE(WaitPixel(12, 245, pv::PaletteTone30()));
+        pvtest::SetCursorAndSettle(2, 2);
+    }
+    int CardCentreX() const { return width / 2; }
+    // The top of card n (1-based) in the client area at scroll position 0.
+    static int CardTop(int n) { return 40 + 90 + (n - 1) * 160; }
+    std::optional<pvtest::WindowInfo> WaitForMenu() {
+        std::optional<pvtest::WindowInfo> menu;
+        pvtest::WaitFor([&] {
+            menu = pvtest::FindTopLevel(L"Pavolet.iContainerctl", L"Pavolet_hiContainer_legacy", program.Pid());
+            return menu && menu->visible;
+        });
+        return menu;
+    }
+    void Wheel(int delta) { PostMessageW(main, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(delta)), 0); }
+
+    std::wstring red, blue, green;
+};
+
+TEST_F(CardsTab, APreparedFileShowsEachCardWithItsOwnDocumentAndTheWheelScrollsIt) {
+    const std::vector<std::wstring> cards = {red, blue};
+    StartOnCards(&cards);
+    const int x = CardCentreX();
+    ASSERT_TRUE(WaitPixel(x, CardTop(1) + 65, RGB(255, 0, 0)));
+    // The second path holds a blank, stored as "%20".
+    EXPECT_TRUE(WaitPixel(x, CardTop(2) + 65, RGB(0, 0, 255)));
+    // 400 wide, centred; between the cards the page shows.
+    EXPECT_TRUE(mainui::Near(Pixel(x - 195, CardTop(1) + 65), RGB(255, 0, 0)));
+    EXPECT_FALSE(mainui::Near(Pixel(x - 215, CardTop(1) + 65), RGB(255, 0, 0), 60));
+    EXPECT_FALSE(mainui::Near(Pixel(x, CardTop(1) + 145), RGB(255, 0, 0), 60));
+    // The header band and its button stay over the list.
+    EXPECT_TRUE(mainui::Near(Pixel(width - 110, 60), 0xC85C6C, 20));
+
+    const int probe = CardTop(2) - 55;  // card 1 now, card 2 after one notch down
+    ASSERT_TRUE(WaitPixel(x, probe, RGB(255, 0, 0)));
+    Wheel(-120);
+    EXPECT_TRUE(WaitPixel(x, probe, RGB(0, 0, 255)));
+    Wheel(120);
+    EXPECT_TRUE(WaitPixel(x, probe, RGB(255, 0, 0)));
+    // At the top a notch up does nothing: one more down still moves by one notch only.
+    Wheel(120);
+    Wheel(-120);
+    EXPECT_TRUE(WaitPixel(x, probe, RGB(0, 0, 255)));
+    EXPECT_TRUE(WaitPixel(x, CardTop(1) + 120 - 60, RGB(255, 0, 0)));
+}
+
+TEST_F(CardsTab, WithoutAFileTheEmptyNoticeShowsAndNothingTakesARightClick) {
+    StartOnCards(nullptr);
+    // The notice's first line, centred: some of its pixels are in the notice colour.
+    ASSERT_TRUE(pvtest::WaitFor([&] {
+        for (int x = width / 2 - 120; x < width / 2 + 120; x += 2)
+            for (int y = height / 2 - 12; y < height / 2 + 12; y += 3)
+                if (mainui::Near(Pixel(x, y), 0x5B524D, 30)) return true;
+        return false;
+    }));
+    pvtest::ClickClient(main, CardCentreX(), CardTop(1) + 65, true);
+    pvtest::ClickClient(main, CardCentreX(), CardTop(1) + 65);
+    EXPECT_FALSE(pvtest::FindTopLevel(L"Pavolet.iContainerctl", L"Pavolet_hiContainer_legacy", program.Pid()));
+    EXPECT_FALSE(pvtest::FileExists(CardsFile()));
+}
+
+TEST_F(CardsTab, DeletingACardRewritesTheFileWithTheLaterCardsMovedUp) {
+    const std::vector<std::wstring> cards = {red, blue, green};
+    StartOnCards(&cards);
+    ASSERT_TRUE(WaitPixel(CardCentreX(), CardTop(1) + 65, RGB(255, 0, 0)));
+    pvtest::ClickClient(main, CardCentreX(), CardTop(1) + 65, true);
+    auto menu = WaitForMenu();
+    ASSERT_TRUE(menu);
+    pvtest::ClickClient(menu->hwnd, 60, 58);  // "删除卡片"
+    const std::string expected = CardsBytes({blue, green});
+    EXPECT_TRUE(pvtest::WaitFor([&] { return pvtest::ReadBytes(CardsFile()) == expected; }));
+    pvtest::SetCursorAndSettle(2, 2);
+    EXPECT_TRUE(WaitPixel(CardCentreX(), CardTop(1) + 65, RGB(0, 0, 255)));
+    EXPECT_TRUE(WaitPixel(CardCentreX(), CardTop(2) + 65, RGB(0, 255, 0)));
+}
+
+TEST_F(CardsTab, CreateThisComponentOpensThePlacementOverlay) {
+    const std::vector<std::wstring> cards = {red};
+    StartOnCards(&cards);
+    ASSERT_TRUE(WaitPixel(CardCentreX(), CardTop(1) + 65, RGB(255, 0, 0)));
+    pvtest::ClickClient(main, CardCentreX(), CardTop(1) + 65, true);
+    auto menu = WaitForMenu();
+    ASSERT_TRUE(menu);
+    pvtest::ClickClient(menu->hwnd, 60, 22);  // "创建该组件"
+    EXPECT_TRUE(pvtest::WaitFor([&] { return pvtest::FindTopLevel(kPlacementClass, kPlacementTitle, program.Pid()).has_value(); }));
+}
+
+TEST_F(CardsTab, APathTypedIntoTheFileDialogIsAppended) {
+    const std::vector<std::wstring> cards = {red};
+    StartOnCards(&cards);
+    ASSERT_TRUE(WaitPixel(CardCentreX(), CardTop(1) + 65, RGB(255, 0, 0)));
+    pvtest::ClickClient(main, width - 110, 73);  // "+ 添加卡片"
+    // The pane's tile, then its file button; the dialog belongs to the program.
+    ASSERT_TRUE(WaitPixel(width - 110, 200, pv::PaletteTone10()));
+    pvtest::ClickClient(main, width - 110, 117);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(pvtest::WaitFor([&] {
+        for (const auto& w : pvtest::TopLevelWindows(program.Pid()))
+            if (w.className == L"#32770" && w.visible && GetDlgItem(w.hwnd, kFileNameCombo)) dialog = w.hwnd;
+        return dialog != nullptr;
+    }));
+    SetDlgItemTextW(dialog, kFileNameCombo, green.c_str());
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    const std::string expected = CardsBytes({red, green});
+    EXPECT_TRUE(pvtest::WaitFor([&] { return pvtest::ReadBytes(CardsFile()) == expected; }));
+    pvtest::SetCursorAndSettle(2, 2);
+    EXPECT_TRUE(WaitPixel(CardCentreX(), CardTop(2) + 65, RGB(0, 255, 0)));
+}
+
+// The list's rules on a window of this process.
+class CardListRules : public testing::Test {
+protected:
+    void SetUp() override {
+        window = uitest::MakeTestWindow(1150, 660, WS_POPUP);
+        savedCurrent = gCurrentPage;
+        savedPrevious = gPreviousPage;
+        gCurrentPage = gPreviousPage = pv::kPageInit;
+        gSelectedTab = 4;
+        gScrollPageName = pv::kPageInit;
+        gScrollTab = 4;
+    }
+    void TearDown() override {
+        gCurrentPage = savedCurrent;
+        gPreviousPage = savedPrevious;
+        gSelectedTab = 1;
+        gCardCount = 0;
+        gCardsTabMode = 0;
+        gCardScrollPos = 0;
+        gScrollPageName = L"zny!CEYO";
+        gScrollTab = 0;
+    }
+    int Notch(int delta) {
+        ScrollCardList(window, MAKEWPARAM(0, static_cast<WORD>(delta)));
+        return gCardScrollPos;
+    }
+    HWND window = nullptr;
+    const wchar_t* savedCurrent = nullptr;
+    const wchar_t* savedPrevious = nullptr;
+};
+
+TEST_F(CardListRules, TheWheelMovesSixtyPerNotchStopsAtTheTopAndAtTheEnd) {
+    gCardScrollPos = 0;
+    gCardListHeight = 660 + 4 * 160;  // three cards
+    gCardScrollSlack = 300;
+    EXPECT_EQ(Notch(120), 0);
+    EXPECT_EQ(Notch(-120), 60);
+    EXPECT_EQ(Notch(-240), 180);
+    EXPECT_EQ(Notch(120), 120);
+    // A small step near the top ends at the top.
+    gCardScrollPos = 20;
+    EXPECT_EQ(Notch(120), 0);
+    // Down stops once twice the position passes the list and its slack.
+    gCardScrollPos = 801;
+    EXPECT_EQ(Notch(-120), 801);
+    // Another page or tab does not scroll.
+    gCardScrollPos = 0;
+    gSelectedTab = 2;
+    EXPECT_EQ(Notch(-120), 0);
+}
+
+TEST_F(CardListRules, AFullListRefusesAnotherCard) {
+    gCardCount = kMaxCards;
+    EnterAddCardMode(window);
+    EXPECT_EQ(gCardsTabMode, 0);
+}
+
+}  // namespace

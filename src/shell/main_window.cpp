@@ -16,6 +16,7 @@
 #include "ui/controls/animation_timer.h"
 #include "ui/controls/click_model.h"
 #include "ui/dpi_scale.h"
+#include "ui/drawing/hwnd_render_targets.h"
 #include "ui/drawing/palette.h"
 #include "ui/messages.h"
 #include "ui/util/windows_version.h"
@@ -230,6 +231,10 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         gMouseHovered = 1;
         return 0;
     case WM_EXITSIZEMOVE: return OnExitSizeMove(hwnd);
+    case WM_SIZE:
+        // A Direct2D page draws on the window's own target, which keeps its first size.
+        ResizeHwndTarget(hwnd, lParam);
+        return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_WINDOWPOSCHANGED:
         FollowVisibility(hwnd);
         return DefWindowProcW(hwnd, message, wParam, lParam);

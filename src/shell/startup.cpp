@@ -11,6 +11,8 @@
 #include "shell/main_window.h"
 #include "shell/pages/about_page.h"
 #include "shell/pages/card_list.h"
+#include "shell/pages/extensions_page.h"
+#include "shell/pages/init2_page.h"
 #include "shell/pages/init_page.h"
 #include "shell/pages/oobe_page.h"
 #include "shell/pages/tip_panel.h"
@@ -115,6 +117,10 @@ void RegisterMainWindowPages() {
     RegisterListPages();
     // Tab 4, the cards.
     RegisterCardsTab();
+    // The saved widgets' viewer.
+    RegisterExtensionsPage();
+    // The second home page.
+    RegisterInit2Page();
 }
 
 }  // namespace

@@ -70,9 +70,9 @@ TEST_F(ExtensionsPage, RowsFollowTheSlotsAndTheClocksShowNoText) {
     EXPECT_EQ(SavedComponentLine(clocks[0]), L"x:5  |  y:6  |  width:300  |  height:50  |  text:NULL\t");
     EXPECT_EQ(SavedComponentLine(clocks[1]), L"x:7  |  y:8  |  width:240  |  height:40  |  text:NULL\t");
 
-    EXPECT_GT(TextPixelsInRow(1), 0);
+    // The page comes in with its transition: the rows are there once it has.
+    EXPECT_TRUE(pagetest::PumpUntil([&] { return TextPixelsInRow(1) > 0 && TextPixelsInRow(3) > 0; }));
     EXPECT_EQ(TextPixelsInRow(2), 0);
-    EXPECT_GT(TextPixelsInRow(3), 0);
 
     DeleteFileW(ComponentsFile(L"\\Pavolet_StickyNotes.kxs").c_str());
     EXPECT_FALSE(ReadSavedComponents(1, notes));

@@ -72,9 +72,12 @@ TEST_F(Init2Page, AnAddedNotificationIsTheThirdBarAndMovesTheBlocksDownBy95) {
     EXPECT_EQ(gInit2Notifications[0]->text, L"一行\n两行");
     EXPECT_TRUE(WaitPixel(120, 300, pv::PaletteTone10()));
     EXPECT_TRUE(WaitPixel(140, 300 + 95, kSquare));
-    // Once it has slid in, its square sits where the other bars' do.
+    // Once it has slid in (a step per paint), its square sits where the other bars' do.
+    EXPECT_TRUE(pagetest::PumpUntil([&] {
+        InvalidateRect(main, nullptr, FALSE);
+        return gInit2Notifications[0]->entering == 0;
+    }));
     EXPECT_TRUE(WaitPixel(115 + 13 + 24, 270 + 13 + 24, kSquare));
-    EXPECT_TRUE(pagetest::PumpUntil([] { return gInit2Notifications[0]->entering == 0; }));
 
     // An empty or cancelled answer gives a blank; three lines give the tip and nothing more.
     AddNotificationFromAnswer(main, L"zny!CEYO");

@@ -54,6 +54,8 @@ protected:
         gFocusCountdownBeep = [] { MessageBeep(0); };
         FocusSpaceTodoList.clear();
         gLocalStorage.root.reset();
+        gLegacyWindows = 0;
+        gMouseHovered = 0;
     }
 
     // Opens the focus space and waits for its full page.
@@ -152,6 +154,13 @@ TEST_F(FocusSpaceWindowTest, OneFullScreenTopmostWindowShowsTheStoredRowsOnEachT
     EXPECT_EQ(FocusSpaceTodoList[0]->x, 150);
     EXPECT_EQ(FocusSpaceTodoList[0]->y, 220);
     EXPECT_EQ(FocusSpaceTodoList[0]->cx, 650);
+
+    // Over the close box its hover mark is drawn straight onto the window.
+    gMouseHovered = 0;
+    pvtest::MoveCursorToClient(w, R() - 20, 20);
+    SendMessageW(w, WM_MOUSEMOVE, 0, MAKELPARAM(R() - 20, 20));
+    EXPECT_TRUE(PumpUntil([] { return pvtest::ScreenPixel(R() - 20, 39) == RGB(0x9E, 0x8E, 0xFA); }, 2000));
+    EXPECT_EQ(gMouseHovered, 1);
 
     // The close box fades it out and destroys it; opened again it reads the list back.
     Click(w, R() - 20, 20);

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "ui/util/module_path.h"
+
 JsrtFunctionTable gJsrt;
 
 namespace {
@@ -15,18 +17,7 @@ std::wstring FolderOf(const std::wstring& path) {
     return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
 }
 
-std::wstring ProgramFolder() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (n == 0) return {};
-        if (n < path.size()) {
-            path.resize(n);
-            return FolderOf(path);
-        }
-        path.resize(path.size() * 2);
-    }
-}
+std::wstring ProgramFolder() { return FolderOf(pv::ExecutablePath()); }
 
 std::wstring SystemFolder() {
     wchar_t folder[MAX_PATH] = {};

@@ -3,22 +3,10 @@
 #include <windows.h>
 
 #include "shell/settings.h"
+#include "ui/util/module_path.h"
 #include "ui/util/text_util.h"
 
 namespace {
-
-std::wstring ExecutablePath() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (n == 0) return {};
-        if (n < path.size()) {
-            path.resize(n);
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
-}
 
 bool WriteRunValue(const std::wstring& name, const std::wstring& data) {
     std::wstring stored;
@@ -74,7 +62,7 @@ bool ReadAutostartValue(const std::wstring& name, std::wstring& data) {
 int ToggleAutostart() {
     int& autoboot = gAppSettings.autoboot;
     if (autoboot != 0 && autoboot != 1) return 0;
-    const std::wstring exe = ExecutablePath();
+    const std::wstring exe = pv::ExecutablePath();
     if (exe.empty()) return 0;
     const std::wstring name = AutostartValueName(exe);
     if (autoboot == 1) {

@@ -123,16 +123,6 @@ HBITMAP CopyBitmap(HDC reference, HBITMAP source, int width, int height) {
     return copy;
 }
 
-void StretchBitmap(HDC dc, HBITMAP bitmap, int sourceW, int sourceH, int x, int y, int w, int h) {
-    if (!bitmap) return;
-    pv::MemoryDc memory(dc);
-    if (!memory) return;
-    pv::SelectedObject use(memory.Get(), bitmap);
-    SetStretchBltMode(dc, HALFTONE);
-    SetBrushOrgEx(dc, 0, 0, nullptr);
-    StretchBlt(dc, x, y, w, h, memory.Get(), 0, 0, sourceW, sourceH, SRCCOPY);
-}
-
 // The cards, or the empty notice, on the list's canvas; the cards as LoadCards left them.
 void DrawCardsPage(HWND window, HDC dc, int loaded) {
     const SIZE size = ClientSize(window);
@@ -166,7 +156,7 @@ void PaintAddCardPane(HWND window, HDC dc, int w, int h) {
         gCardsPaneBlurSize = {w, h};
         gCardsPaneBlurValid = 1;
     }
-    StretchBitmap(dc, gCardsPaneBlurBitmap, gCardsPaneBlurSize.cx / 8, gCardsPaneBlurSize.cy / 8, 0, 0, w, h);
+    StretchBack(dc, gCardsPaneBlurBitmap, gCardsPaneBlurSize.cx / 8, gCardsPaneBlurSize.cy / 8, 0, 0, w, h);
     FillRectAlpha(dc, 0, 0, w, h, 200, pv::PaletteColor());
 
     const COLORREF text = pv::PaletteText();
@@ -271,7 +261,7 @@ DWORD WINAPI CardHoverThread(LPVOID parameter) {
         blurred = pv::GdiBitmap(BlurHalfSizeSnapshot(card.Dc(), cx, cy));
     }
     if (!blurred) return 0;
-    StretchBitmap(dc.Get(), blurred.Get(), cx / 2, cy / 2, x, top, cx, cy);
+    StretchBack(dc.Get(), blurred.Get(), cx / 2, cy / 2, x, top, cx, cy);
     pv::MemoryCanvas frame(dc.Get(), cx, cy);
     if (!frame.Ok()) return 0;
     for (int i = 0; i <= 20 && gPageDirty != 1; ++i) {
@@ -281,7 +271,7 @@ DWORD WINAPI CardHoverThread(LPVOID parameter) {
         }
         const double t = i / 20.0 - 1;
         const double e = 10 * (t * t * t + 1);
-        StretchBitmap(frame.Dc(), blurred.Get(), cx / 2, cy / 2, 0, 0, cx, cy);
+        StretchBack(frame.Dc(), blurred.Get(), cx / 2, cy / 2, 0, 0, cx, cy);
         FillRectAlpha(frame.Dc(), 0, 0, cx, cy, static_cast<int>(12 * e), kNoticeColour);
         DrawTextAligned(frame.Dc(), 0, static_cast<int>(40 - 4 * e), cx, cy, L"+ 预览卡片", 24, 1, 0xF4F4F4);
         BitBlt(dc.Get(), x, top, cx, cy, frame.Dc(), 0, 0, SRCCOPY);
@@ -403,7 +393,7 @@ void PaintCard(HWND window, HDC dc, int x, int y, int cx, int cy, const std::wst
         }
         gCardShadowValid = 1;
     }
-    StretchBitmap(dc, gCardShadowBitmap, gCardShadowSize.cx, gCardShadowSize.cy, x - 10, y - 10, cx + 20, cy + 20);
+    StretchBack(dc, gCardShadowBitmap, gCardShadowSize.cx, gCardShadowSize.cy, x - 10, y - 10, cx + 20, cy + 20);
 
     pv::MemoryCanvas body(dc, cx, cy);
     if (!body.Ok()) return;

@@ -3,6 +3,7 @@
 #include "shell/mouse_dispatch.h"
 #include "shell/pages/tip_panel.h"
 #include "ui/app_window.h"
+#include "ui/controls/tarnel_motion.h"
 #include "ui/drawing/d2d_shapes.h"
 #include "ui/drawing/d2d_text.h"
 #include "ui/drawing/hwnd_render_targets.h"
@@ -50,10 +51,23 @@ std::shared_ptr<NewUINotification> NestedBar(const std::wstring& text, HWND wind
     });
 }
 
+// Leaving the page mid-hover: no paint of it will bring the frames to rest, so they give
+// their shares of gAnimationCount back now.
+void SettleAnimations() {
+    Init2Page& p = Page();
+    pv::tarnel::StopAnimation(p.slate.frame, p.slate.animating);
+    for (auto& n : p.fixed) pv::tarnel::StopAnimation(n->frame, n->animating);
+    for (auto& n : gInit2Notifications) {
+        pv::tarnel::StopAnimation(n->frame, n->animating);
+        n->entering = 0;
+    }
+}
+
 void MakeFixedNotifications(HWND window) {
     auto& fixed = Page().fixed;
     if (!fixed.empty()) return;
     fixed.push_back(std::make_shared<NewUINotification>(L"欢迎!", L"您可以点击这里回到旧版界面~", [] {
+        SettleAnimations();
         gPreviousPage = gCurrentPage;
         gCurrentPage = pv::kPageInit;
         Repaint(gMainWindow, TRUE);

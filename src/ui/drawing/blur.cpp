@@ -68,8 +68,11 @@ HBITMAP ShrinkAndBlur(HDC hdc, int x, int y, int sourceW, int sourceH, int small
     return bitmap.Release();
 }
 
-// The small bitmap stretched back over (x, y, w, h) of hdc with HALFTONE smoothing.
+
+}  // namespace
+
 void StretchBack(HDC hdc, HBITMAP small, int smallW, int smallH, int x, int y, int w, int h) {
+    if (!small) return;
     pv::MemoryDc memory(hdc);
     if (!memory) return;
     pv::SelectedObject selection(memory.Get(), small);
@@ -77,8 +80,6 @@ void StretchBack(HDC hdc, HBITMAP small, int smallW, int smallH, int x, int y, i
     SetBrushOrgEx(hdc, 0, 0, nullptr);
     StretchBlt(hdc, x, y, w, h, memory.Get(), 0, 0, smallW, smallH, SRCCOPY);
 }
-
-}  // namespace
 
 HBITMAP BlurAreaToBitmapSigma(HDC hdc, int x, int y, int w, int h, int factor, bool halftone, bool threads,
                               double sigma) {

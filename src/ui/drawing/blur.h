@@ -28,5 +28,9 @@ HBITMAP BlurHalfSizeSnapshot(HDC hdc, int w, int h);
 // stretched back over the area. hdc is left in HALFTONE stretch mode.
 void BlurDcArea(HDC hdc, int radius, int factor, bool threads, int x, int y, int w, int h);
 
+// The small bitmap (smallW x smallH) stretched over (x, y, w, h) of hdc with HALFTONE smoothing;
+// no bitmap draws nothing.
+void StretchBack(HDC hdc, HBITMAP small, int smallW, int smallH, int x, int y, int w, int h);
+
 // In place with a fractional sigma: HALFTONE shrinking, one thread.
 void BlurDcAreaSigma(HDC hdc, int x, int y, int w, int h, double sigma, int factor);

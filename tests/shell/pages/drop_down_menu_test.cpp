@@ -160,6 +160,36 @@ TEST_F(DropDownMenu, AutostartOnOffOnLeavesOneRunValueHoldingTheQuotedPath) {
         [] { return pvtest::ReadBytes(pvtest::SettingsPath()).find("autoboot(1)") != std::string::npos; }));
 }
 
+TEST_F(DropDownMenu, ExtendRunsTheScriptChosenInTheDialogAndTheMenuCloses) {
+    const std::wstring script = pvtest::DataDir() + L"\\picked.js";
+    Start(pvtest::SettingsText(kCurrentAppVersion));
+    pvtest::WriteBytes(script,
+                       "var own = gdi.Window(); own.setBorderless(); own.rect = new gdi.Rect(1300, 600, 1500, 700);"
+                       " own.show(4);");
+    HWND menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    pvtest::ClickClient(menu, 100, 162);  // "高级"
+    ASSERT_TRUE(WaitHeight(menu, 460));
+    pvtest::ClickClient(menu, 100, 350);  // "扩展"
+    HWND dialog = nullptr;
+    ASSERT_TRUE(pvtest::WaitFor([&] {
+        for (const auto& w : pvtest::TopLevelWindows(program.Pid()))
+            if (w.className == L"#32770" && w.visible && GetDlgItem(w.hwnd, 0x47C)) dialog = w.hwnd;
+        return dialog != nullptr;
+    }));
+    EXPECT_EQ(GetWindow(dialog, GW_OWNER), main);
+    // The dialog took the focus: the menu is gone.
+    EXPECT_TRUE(WaitClosed());
+    SetDlgItemTextW(dialog, 0x47C, script.c_str());
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(pvtest::WaitFor([&] {
+        for (const auto& w : pvtest::TopLevelWindows(program.Pid()))
+            if (w.visible && w.rect.left == 1300 && w.rect.top == 600 && w.rect.right == 1500) return true;
+        return false;
+    }));
+    EXPECT_TRUE(program.Running());
+}
+
 TEST(AutostartValue, NameLosesEveryExeAndTheDataIsQuoted) {
     EXPECT_EQ(AutostartValueName(L"C:\\Apps\\Pavolet.exe"), L"Pavolet");
     EXPECT_EQ(AutostartValueName(L"C:\\a.exe.b\\Pav.exe.exe"), L"Pav");

@@ -102,9 +102,21 @@ TEST_F(Init2Page, TheDemoBarAsksForTheTextAndTheWelcomeBarLeadsBackHome) {
     ASSERT_EQ(gInit2Notifications.size(), 1u);
     EXPECT_EQ(gInit2Notifications[0]->text, L"你好");
 
+    // Left while its hover runs, the page gives its share of the repaint timer's count back.
+    pvtest::MoveCursorToClient(main, 600, 80 + 37);
+    PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(600, 80 + 37));
+    NewUINotification* welcome = nullptr;
+    ASSERT_TRUE(pagetest::PumpUntil([&] {
+        welcome = static_cast<NewUINotification*>(gInit2Container.controlRefs.at(1));
+        return welcome->frame > 0 && welcome->frame < 10;
+    }));
+    ASSERT_EQ(welcome->animating, 1);
+    const int held = gAnimationCount;
     pvtest::ClickClient(main, 600, 80 + 37);
     EXPECT_TRUE(pagetest::PumpUntil([] { return pv::IsCurrentPage(pv::kPageInit); }));
     EXPECT_EQ(gPreviousPage, pv::kPageInit2);
+    EXPECT_EQ(welcome->animating, 0);
+    EXPECT_LT(gAnimationCount, held);
 }
 
 }  // namespace

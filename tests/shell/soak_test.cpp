@@ -1,7 +1,9 @@
 // Round after round of what animates most, in the program's own windows: a page
 // transition of the main window, the tip panel easing in and closing, and a sticky
 // note fading in and out and painted. The process's GDI and USER objects and its
-// handles must end where they began. CI runs a few rounds; scripts/soak runs 2,000
+// handles must end where they began. Where the system does not count them, the test
+// counts them itself: handles and GDI objects by probing their tables, USER objects as
+// the process's windows. CI runs a few rounds; scripts/soak runs 2,000
 // (PAVOLET_SOAK_ROUNDS).
 
 #include <gtest/gtest.h>
@@ -41,19 +43,48 @@ DWORD ProbedHandleCount() {
     return open;
 }
 
-// This thread's windows, where the system reports no USER object count.
-DWORD ThreadWindowCount() {
+// GDI objects by probing each slot of the handle table, where the system's own count
+// reads 0: this Wine takes a handle given by its slot alone. Stock objects are counted
+// too; they do not change.
+DWORD ProbedGdiObjectCount() {
+    DWORD objects = 0;
+    for (ULONG_PTR slot = 1; slot < 0x10000; ++slot)
+        if (GetObjectType(reinterpret_cast<HGDIOBJ>(slot))) ++objects;
+    return objects;
+}
+
+// Whether the probe sees objects come and go: three brushes made and deleted.
+bool GdiProbeWorks() {
+    const DWORD before = ProbedGdiObjectCount();
+    HBRUSH made[3];
+    for (HBRUSH& b : made) b = CreateSolidBrush(RGB(1, 2, 3));
+    const DWORD during = ProbedGdiObjectCount();
+    for (HBRUSH b : made) DeleteObject(b);
+    return during == before + 3 && ProbedGdiObjectCount() == before;
+}
+
+bool OfThisProcess(HWND hwnd) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(hwnd, &owner);
+    return owner == GetCurrentProcessId();
+}
+
+// The process's windows, where the system reports no USER object count: every
+// top-level window and its children, and the message-only windows.
+DWORD ProcessWindowCount() {
     DWORD windows = 0;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
+    EnumWindows(
         [](HWND hwnd, LPARAM param) -> BOOL {
-            auto* n = reinterpret_cast<DWORD*>(param);
-            ++*n;
+            if (!OfThisProcess(hwnd)) return TRUE;
+            ++*reinterpret_cast<DWORD*>(param);
             EnumChildWindows(
                 hwnd, [](HWND, LPARAM p) -> BOOL { return ++*reinterpret_cast<DWORD*>(p), TRUE; }, param);
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&windows));
+    for (HWND hwnd = FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr); hwnd;
+         hwnd = FindWindowExW(HWND_MESSAGE, hwnd, nullptr, nullptr))
+        if (OfThisProcess(hwnd)) ++windows;
     return windows;
 }
 
@@ -142,15 +173,23 @@ TEST(Soak, ObjectAndHandleCountsComeBackAfterEveryRound) {
     OneRound(main, note, 0);
     DrainMessages();
     const Counts before = CountsNow();
-    const DWORD probedBefore = ProbedHandleCount(), windowsBefore = ThreadWindowCount();
+    const bool probeGdi = before.gdi == 0 && GdiProbeWorks();
+    const DWORD probedBefore = ProbedHandleCount(), windowsBefore = ProcessWindowCount();
+    const DWORD gdiProbedBefore = probeGdi ? ProbedGdiObjectCount() : 0;
     const int rounds = Rounds();
+    // A long run shows its counts on the way, eight times: a leak climbs, noise does not.
+    const int every = rounds >= 100 ? rounds / 8 : 0;
     for (int round = 1; round <= rounds; ++round) {
         OneRound(main, note, round);
         if (HasFatalFailure()) break;
+        if (every && round % every == 0 && round < rounds)
+            std::printf("soak: after %d rounds: probed handles %lu, windows %lu, probed GDI objects %lu\n", round,
+                        ProbedHandleCount(), ProcessWindowCount(), probeGdi ? ProbedGdiObjectCount() : 0);
     }
     DrainMessages();
     const Counts after = CountsNow();
-    const DWORD probedAfter = ProbedHandleCount(), windowsAfter = ThreadWindowCount();
+    const DWORD probedAfter = ProbedHandleCount(), windowsAfter = ProcessWindowCount();
+    const DWORD gdiProbedAfter = probeGdi ? ProbedGdiObjectCount() : 0;
 
     std::printf("soak: %d rounds; GDI %lu -> %lu, USER %lu -> %lu, handles %lu -> %lu\n", rounds, before.gdi,
                 after.gdi, before.user, after.user, before.handles, after.handles);
@@ -170,11 +209,18 @@ TEST(Soak, ObjectAndHandleCountsComeBackAfterEveryRound) {
         }
         EXPECT_LE(c.after, c.before + kMargin) << c.name;
     }
-    // What can be counted whatever the system reports: open handles and windows.
+    // What can be counted whatever the system reports: open handles and windows, and
+    // GDI objects where the handle table can be probed.
     std::printf("soak: probed handles %lu -> %lu, windows %lu -> %lu\n", probedBefore, probedAfter, windowsBefore,
                 windowsAfter);
     EXPECT_LE(probedAfter, probedBefore + kMargin) << "probed handles";
     EXPECT_EQ(windowsAfter, windowsBefore) << "windows";
+    if (probeGdi) {
+        std::printf("soak: probed GDI objects %lu -> %lu\n", gdiProbedBefore, gdiProbedAfter);
+        EXPECT_LE(gdiProbedAfter, gdiProbedBefore + kMargin) << "probed GDI objects";
+    } else if (before.gdi == 0) {
+        std::printf("soak: GDI objects cannot be probed here either\n");
+    }
 
     DestroyWindow(note);
     gLegacyWindows = 0;

@@ -18,6 +18,7 @@
 #include "ui/drawing/palette.h"
 #include "ui/messages.h"
 #include "ui/util/data_paths.h"
+#include "ui/util/file_aside.h"
 #include "ui/windows/message_pump.h"
 #include "ui/windows/page_transitions.h"
 #include "ui/windows/window_animations.h"
@@ -152,8 +153,13 @@ void ConfirmCrashRecovery(HWND window) {
     gCrashRecoveryDone = 1;
     InvalidateRect(window, nullptr, FALSE);
     PumpMessagesFor(2000);
-    for (const CrashScanEntry& entry : kCrashScanFiles)
-        if (entry.broken) DeleteFileW((std::wstring(gDataPaths.componentsDir) + entry.name).c_str());
+    // A broken file leaves its place under a dated name, so the next run starts without
+    // it and what it held is still there.
+    for (const CrashScanEntry& entry : kCrashScanFiles) {
+        if (!entry.broken) continue;
+        const std::wstring path = std::wstring(gDataPaths.componentsDir) + entry.name;
+        MoveFileExW(path.c_str(), pv::AsideFileName(path).c_str(), 0);
+    }
     gAppSettings.crashState = 0;
     SaveSettings();
     PostQuitMessage(0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -143,6 +144,17 @@ TEST_F(CrashRecoveryTest, ConfirmRemovesOnlyTheListedBrokenFilesAndStartsANormal
     EXPECT_FALSE(FileExists(File(L"Pavolet_MCWidgets_Hotbar.kxs")));
     EXPECT_FALSE(FileExists(File(L"Pavolet_StickyNotes.kxs")));
     EXPECT_TRUE(FileExists(File(L"Pavolet_Scoreboard.kxs")));
+    // The removed files are kept aside under a dated name with what they held.
+    std::vector<std::string> aside;
+    for (const auto& item : std::filesystem::directory_iterator(components)) {
+        const std::wstring name = item.path().filename().wstring();
+        if (name.find(L".bad-") == std::wstring::npos) continue;
+        aside.push_back(ReadBytes(item.path().wstring()));
+        EXPECT_TRUE(name.starts_with(L"Pavolet_MCWidgets_Hotbar.kxs.bad-") ||
+                    name.starts_with(L"Pavolet_StickyNotes.kxs.bad-"));
+    }
+    std::sort(aside.begin(), aside.end());
+    EXPECT_EQ(aside, (std::vector<std::string>{"##1\r\nObject{Text(\"abc", "##1\r\nObject{x(1),y(\""}));
     const std::string settings = ReadBytes(SettingsPath());
     for (const char* kept : {"CrashState(0)", "ud(\"abc!DEF\")", "ColorR(30)", "ColorG(40)", "ColorB(50)",
                              "ColorCaptionR(100)", "ColorCaptionB(120)", "New_Com_Scale(1.500000)", "New_Com_Fx(true)"})

@@ -215,10 +215,9 @@ ObjectTreeNode* LocalStorageItem::GetOrCreateObject(const std::wstring& name) {
 void LocalStorageItem::Remove() {
     if (!storage) return;
     if (!storage->root) throw LocalStorageError("Storage hasn't initalized.");
-    auto& items = storage->root->children;
-    auto found = std::find_if(items.begin(), items.end(),
-                              [&](const auto& child) { return child->key && *child->key == key; });
-    if (found != items.end()) items.erase(found);
+    // Every member of that name: a hand-edited file may hold one twice, and a remaining
+    // one would be found again by the next look-up.
+    std::erase_if(storage->root->children, [&](const auto& child) { return child->key && *child->key == key; });
     storage = nullptr;
     key.clear();
 }

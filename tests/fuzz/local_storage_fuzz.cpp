@@ -1,6 +1,7 @@
 // The LocalStorage loader over any file bytes (byte-order mark, CR LF, broken
 // UTF-8, the kept-aside path). A file that loads must save and load again to the
-// same tree: what was read is what the next start finds.
+// same tree: what was read is what the next start finds. A store holding the focus
+// space's to-do item must give the same list after the list is written back.
 
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "ui/util/file_writer.h"
 #include "markup/local_storage.h"
 #include "ui/util/data_paths.h"
+#include "widgets/focus/focus_todo_store.h"
 
 namespace {
 
@@ -26,6 +28,22 @@ void DropEmptyMembers(ObjectTreeNode& node) {
     auto& kids = node.children;
     std::erase_if(kids, [](const auto& child) { return child->kind == ObjectTreeKind::Null; });
     for (auto& child : kids) DropEmptyMembers(*child);
+}
+
+void CheckFocusTodos() {
+    LocalStorage storage;
+    const std::vector<StoredFocusTodo> read = ReadFocusTodos(storage);
+    if (!WriteFocusTodos(storage, read)) return;
+    LocalStorage again;
+    const std::vector<StoredFocusTodo> reread = ReadFocusTodos(again);
+    bool same = read.size() == reread.size();
+    for (std::size_t i = 0; same && i < read.size(); ++i)
+        same = read[i].name == reread[i].name && read[i].finished == reread[i].finished;
+    if (!same) {
+        std::fprintf(stderr, "\nto-do list: %zu entries read, %zu after writing them back\n", read.size(),
+                     reread.size());
+        __builtin_trap();
+    }
 }
 
 }  // namespace
@@ -58,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::fprintf(stderr, "\n");
             __builtin_trap();
         }
+        if (storage.root->FindChild(kFocusStorageItem)) CheckFocusTodos();
     }
     RemoveKeptAside();
     return 0;

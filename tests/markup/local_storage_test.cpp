@@ -173,6 +173,23 @@ TEST_F(LocalStorageTest, LineBreaksInTheFileAreJoined) {
     EXPECT_NE(store.root->FindChild(L"A"), nullptr);
 }
 
+TEST_F(LocalStorageTest, RemovingAnItemTakesEveryMemberOfItsName) {
+    // Made anew after the removal, the item is an object whatever else the file held under
+    // its name; a second member left behind would take the new entries and drop them.
+    WriteBytes(File(), "Manifest{Version(0),VersionText(\"v\"),A(<unnamed_object>{x(\"1\")}),B(1),A(0)}");
+    LocalStorage store;
+    ASSERT_TRUE(store.Load());
+    LocalStorageItem item = store.Item(L"A");
+    item.Remove();
+    EXPECT_EQ(store.root->FindChild(L"A"), nullptr);
+    LocalStorageItem again = store.Item(L"A");
+    LocalStorageChild child{&again, L"Entry"};
+    child.GetOrCreateString(L"Name")->text = L"kept";
+    store.Save();
+    EXPECT_EQ(ReadBytes(File()),
+              "Manifest{Version(0),VersionText(\"v\"),B(1),A(<unnamed_object>{Entry(<unnamed_object>{Name(\"kept\")})})}");
+}
+
 TEST_F(LocalStorageTest, HandlesToRemovedItemsThrow) {
     LocalStorage store;
     ASSERT_TRUE(store.Load());

@@ -1,5 +1,6 @@
 #include "shell/hook_wiring.h"
 
+#include "mcwidgets/minecraft_hooks.h"
 #include "script/script_host.h"
 #include "script/script_hooks.h"
 #include "shell/launch_router.h"
@@ -28,6 +29,7 @@ void WireHooks() {
     };
     gScriptHostHooks.showTipPanel = ShowTipPanel;
     ConnectStickyNoteActions();
+    ConnectMinecraftWidgets();
     ConnectFocusSpace();
     ConnectClosePassword();
 

@@ -12,6 +12,7 @@ MaskPaintFunction gMaskPaint = nullptr;
 MaskClickFunction gMaskClick = nullptr;
 unsigned char gMaskArmed = 0;
 MaskClickFunction gBedScreenClickHandler = nullptr;
+MaskKeyFunction gBedScreenKeyHandler = nullptr;
 
 namespace {
 
@@ -78,6 +79,9 @@ LRESULT CALLBACK ScreenMaskWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
     case WM_PAINT: OnPaint(hwnd); break;
     case WM_INITDIALOG: OnInitDialog(hwnd); return 1;
     case WM_LBUTTONUP: OnLButtonUp(hwnd); break;
+    case WM_KEYDOWN:
+        if (gBedScreenKeyHandler) gBedScreenKeyHandler(wParam);
+        break;
     case pv::kMsgMaskFadeClose: FadeOutAndDestroy(hwnd); break;
     case pv::kMsgMaskClose: DestroyWindow(hwnd); break;
     case WM_NCDESTROY:

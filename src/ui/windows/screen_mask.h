@@ -17,6 +17,9 @@ extern unsigned char gMaskArmed;       // 1 from the mask's set-up until its fir
 // The handler every mask gets: the bed screen puts its own here. While it is null a mask
 // closes on its first button-up.
 extern MaskClickFunction gBedScreenClickHandler;
+// Called with every key pressed on the mask; while it is null keys do nothing.
+using MaskKeyFunction = int (*)(WPARAM key);
+extern MaskKeyFunction gBedScreenKeyHandler;
 
 // Opens the mask (class "#32770", title "Pavolet_Mask", owned by the main window) with
 // the paint callback, fades it in and sets it up. Returns -1.

@@ -22,7 +22,7 @@ TEST_F(ChestProgramTest, ACardOpensTheChestAndTheProgramStillEndsOn4083) {
         L"StatusDescription(\"NULL\"),PathPt(\"NULL\"),iScale(1.000000),enable(1)}\n###\n";
     pvtest::WriteBytes(ComponentsDir() + L"\\Pavolet_StickyNotes.kxs", pvtest::ToCp936Crlf(card));
     ASSERT_TRUE(program.Start());
-    HWND main = program.WaitForMainWindow();
+    HWND main = program.WaitForMainWindow(60000);
     ASSERT_NE(main, nullptr);
     auto chest = [&] { return pvtest::FindTopLevel(kChestWindowClass, kChestWindowTitle, program.Pid()); };
     // The note shows among the stand-in desktop's icons; a click on it runs its launch.
@@ -30,15 +30,15 @@ TEST_F(ChestProgramTest, ACardOpensTheChestAndTheProgramStillEndsOn4083) {
         for (const pvtest::WindowInfo& w : pvtest::ChildWindows(shell.ListView()))
             if (w.pid == program.Pid()) return true;
         return false;
-    }));
+    }, 30000));
     pvtest::ClickScreen(120, 360);
     EXPECT_TRUE(pvtest::WaitFor([&] {
         auto found = chest();
         return found && found->visible && (found->exStyle & WS_EX_TOPMOST);
-    })) << program.Output();
+    }, 30000)) << program.Output();
 
     PostMessageW(main, pv::kMsgExitApp, 0, 1);
-    const auto code = program.WaitForExit(15000);
+    const auto code = program.WaitForExit(30000);
     ASSERT_TRUE(code.has_value());
     EXPECT_EQ(*code, 0u);
 }

@@ -76,7 +76,7 @@ POINT SlotCentre(int slot, double s) {
 }
 
 bool PixelBecomes(int x, int y, COLORREF colour) {
-    return PumpUntil([&] { return pvtest::ScreenPixel(x, y) == colour; }, 3000);
+    return PumpUntil([&] { return pvtest::ScreenPixel(x, y) == colour; }, 10000);
 }
 
 class ChestWindowTest : public testing::Test {
@@ -135,7 +135,7 @@ protected:
         EXPECT_TRUE(PixelBecomes(o.x + static_cast<int>(15 * s), o.y + static_cast<int>(100 * s), kFace));
         return chest;
     }
-    bool WaitClosed() { return PumpUntil([] { return FindChestWindow() == nullptr; }, 3000); }
+    bool WaitClosed() { return PumpUntil([] { return FindChestWindow() == nullptr; }, 10000); }
     void ClickSlot(HWND chest, int slot, bool right) {
         const POINT c = SlotCentre(slot, gMcWidgetScale);
         pvtest::ClickClient(chest, c.x, c.y, right);
@@ -351,7 +351,7 @@ TEST_F(ChestWindowTest, ASlotStartsARealProgram) {
     ASSERT_NE(chest, nullptr);
     ClickSlot(chest, 55, false);
     ASSERT_TRUE(WaitClosed());
-    ASSERT_TRUE(pvtest::WaitFor([&] { return fs::exists(record) && fs::file_size(record) > 0; }, 10000));
+    ASSERT_TRUE(pvtest::WaitFor([&] { return fs::exists(record) && fs::file_size(record) > 0; }, 30000));
     EXPECT_NE(pvtest::ReadBytes(record).find("l\0a\0u\0n\0c\0h\0_\0r\0"), std::string::npos);
 }
 

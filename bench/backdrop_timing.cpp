@@ -64,6 +64,7 @@ int main() {
         return 1;
     }
     const char* vectors = "portable";
+    if (Kestrix::Panel::GaussBlurVectorsInUse() == Kestrix::Panel::GaussBlurVectors::kAvx512) vectors = "AVX-512";
     if (Kestrix::Panel::GaussBlurVectorsInUse() == Kestrix::Panel::GaussBlurVectors::kAvx2) vectors = "AVX2";
     if (Kestrix::Panel::GaussBlurVectorsInUse() == Kestrix::Panel::GaussBlurVectors::kSse2) vectors = "SSE2";
 

@@ -143,6 +143,7 @@ bool OutputsUnchanged() {
 
 const char* VectorName() {
     switch (Kestrix::Panel::GaussBlurVectorsInUse()) {
+    case Kestrix::Panel::GaussBlurVectors::kAvx512: return "AVX-512";
     case Kestrix::Panel::GaussBlurVectors::kAvx2: return "AVX2";
     case Kestrix::Panel::GaussBlurVectors::kSse2: return "SSE2";
     case Kestrix::Panel::GaussBlurVectors::kPortable: break;

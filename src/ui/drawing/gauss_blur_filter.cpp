@@ -38,7 +38,11 @@
 // ring of rows for the vertical one, which each band fills from the horizontal pass.
 //
 // The double sums must round as the plain loop's do: no fused multiply-add (the build
-// targets no FMA, and the AVX2 code below asks for AVX2 alone).
+// targets no FMA, the AVX2 code below asks for AVX2 alone and the AVX-512 code turns
+// contraction off).
+//
+// With AVX-512, small kernels are summed in doubles outright: eight lanes a step make that
+// cheaper than the integer sums plus the double sums smooth content leaves to do.
 
 namespace Kestrix::Panel {
 
@@ -55,17 +59,22 @@ using Tap = std::int16_t;
 constexpr int kHighBits = 14;
 constexpr int kMaxTap = 255;
 
-std::atomic<int> gVectorLimit{static_cast<int>(GaussBlurVectors::kAvx2)};
+// Up to this radius, AVX-512 sums every output in doubles outright.
+constexpr int kMaxDoubleRadius = 3;
+
+std::atomic<int> gVectorLimit{static_cast<int>(GaussBlurVectors::kAvx512)};
 
 GaussBlurVectors VectorsAvailable() {
 #if defined(PV_BLUR_AVX2)
-    static const bool avx2 = [] {
+    // The processor's own answer, which includes whether the system saves the wide registers.
+    static const GaussBlurVectors widest = [] {
         __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
+        if (__builtin_cpu_supports("avx512f")) return GaussBlurVectors::kAvx512;
+        if (__builtin_cpu_supports("avx2")) return GaussBlurVectors::kAvx2;
+        return GaussBlurVectors::kSse2;
     }();
-    if (avx2) return GaussBlurVectors::kAvx2;
-#endif
-#if defined(__SSE2__)
+    return widest;
+#elif defined(__SSE2__)
     return GaussBlurVectors::kSse2;
 #else
     return GaussBlurVectors::kPortable;
@@ -81,10 +90,14 @@ public:
     PassKernel(int radius, const double* kernel) : radius_(radius), k_(kernel) {
         uniform_.fill(-1);
         PrepareIntegerCopy();
+        tapWeights_.resize(2 * std::size_t(radius_) + 1);
+        for (int j = 0; j <= 2 * radius_; ++j) tapWeights_[j] = k_[j < radius_ ? radius_ - j : j - radius_];
     }
 
     int Radius() const { return radius_; }
     const double* Weights() const { return k_; }
+    // The weight of each tap from offset -radius on.
+    const double* TapWeights() const { return tapWeights_.data(); }
     bool HasIntegerCopy() const { return integer_; }
     int LowBits() const { return lowBits_; }
     int Margin() const { return margin_; }
@@ -197,6 +210,7 @@ private:
     std::vector<std::int16_t> high_, low_;
     std::vector<std::int32_t> pairHigh_, pairLow_;
     std::array<std::int16_t, 256> uniform_;
+    std::vector<double> tapWeights_;
 };
 
 #if defined(__SSE2__)
@@ -372,7 +386,7 @@ bool FixUndecided16(PassKernel& kernel, const Tap* const* taps, std::size_t e, u
     if (HasThreeOrMore(rest)) {
         std::int32_t results[16];
 #if defined(PV_BLUR_AVX2)
-        if (vectors == GaussBlurVectors::kAvx2)
+        if (vectors >= GaussBlurVectors::kAvx2)
             Avx2Sequential16(kernel, taps, e, results);
         else
 #endif
@@ -413,7 +427,7 @@ void SequentialLine(PassKernel& kernel, const Tap* const* taps, int length, std:
         const int at = std::min(e, length - 16);
         alignas(16) std::int32_t results[16];
 #if defined(PV_BLUR_AVX2)
-        if (vectors == GaussBlurVectors::kAvx2)
+        if (vectors >= GaussBlurVectors::kAvx2)
             Avx2Sequential16(kernel, taps, at, results);
         else
 #endif
@@ -583,6 +597,41 @@ int Avx2Line(PassKernel& kernel, const Tap* const* taps, int length, std::uint8_
 #pragma GCC pop_options
 #endif  // PV_BLUR_AVX2
 
+#if defined(PV_BLUR_AVX2)
+#pragma GCC push_options
+#pragma GCC target("avx512f")
+// AVX-512 brings fused multiply-add along; the sums must stay apart as in the plain loop.
+#pragma GCC optimize("fp-contract=off")
+// The compiler's own AVX-512 headers trip this warning (their undefined upper halves).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// The double sums of a whole line of at least 32 lanes, 32 at a time, converting the taps on
+// the way: the products and sums of the plain loop, each lane tap by tap in order.
+// weights[j] is the weight of rows[j].
+void Avx512SequentialLine(const double* weights, int taps, const Tap* const* rows, int length, std::uint8_t* out) {
+    for (int e = 0; e < length; e += 32) {
+        const std::size_t at = static_cast<std::size_t>(std::min(e, length - 32));
+        __m512d s0 = _mm512_setzero_pd(), s1 = s0, s2 = s0, s3 = s0;
+        for (int j = 0; j < taps; ++j) {
+            const __m512d weight = _mm512_set1_pd(weights[j]);
+            const Tap* row = rows[j] + at;
+            const __m512i a = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row)));
+            const __m512i b = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 16)));
+            s0 = _mm512_add_pd(s0, _mm512_mul_pd(weight, _mm512_cvtepi32_pd(_mm512_castsi512_si256(a))));
+            s1 = _mm512_add_pd(s1, _mm512_mul_pd(weight, _mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(a, 1))));
+            s2 = _mm512_add_pd(s2, _mm512_mul_pd(weight, _mm512_cvtepi32_pd(_mm512_castsi512_si256(b))));
+            s3 = _mm512_add_pd(s3, _mm512_mul_pd(weight, _mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(b, 1))));
+        }
+        const __m512i low = _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvttpd_epi32(s0)), _mm512_cvttpd_epi32(s1), 1);
+        const __m512i high = _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvttpd_epi32(s2)), _mm512_cvttpd_epi32(s3), 1);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm512_cvtepi32_epi8(low));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at + 16), _mm512_cvtepi32_epi8(high));
+    }
+}
+#pragma GCC diagnostic pop
+#pragma GCC pop_options
+#endif
+
 // The taps of one line as doubles, made when the line is first summed that way, so that
 // the double sums do not convert every tap at every output.
 class DoubleTaps {
@@ -604,11 +653,23 @@ constexpr int kSummedLines = 8;
 // One plane of one output row: taps[j] holds the plane's taps at offset j - radius.
 void BlurLine(PassKernel& kernel, const Tap* const* taps, int length, std::uint8_t* out,
               GaussBlurVectors vectors, LineHistory& history, DoubleTaps& doubles) {
+#if defined(PV_BLUR_AVX2)
+    // With AVX-512, the double sums of small kernels cost less than the integer sums and
+    // the double sums they leave to do on smooth content.
+    if (vectors >= GaussBlurVectors::kAvx512 && kernel.Radius() <= kMaxDoubleRadius && length >= 32) {
+        Avx512SequentialLine(kernel.TapWeights(), 2 * kernel.Radius() + 1, taps, length, out);
+        return;
+    }
+#endif
 #if defined(__SSE2__)
     if (vectors != GaussBlurVectors::kPortable && kernel.HasIntegerCopy() && length >= 32) {
         if (history.summedLinesLeft > 0) {
             --history.summedLinesLeft;
 #if defined(PV_BLUR_AVX2)
+            if (vectors >= GaussBlurVectors::kAvx512) {
+                Avx512SequentialLine(kernel.TapWeights(), 2 * kernel.Radius() + 1, taps, length, out);
+                return;
+            }
             if (vectors == GaussBlurVectors::kAvx2) {
                 if (const double* const* rows = doubles.Rows()) {
                     Avx2SequentialLine(kernel, rows, length, out);
@@ -621,13 +682,13 @@ void BlurLine(PassKernel& kernel, const Tap* const* taps, int length, std::uint8
         }
         int summed;
 #if defined(PV_BLUR_AVX2)
-        if (vectors == GaussBlurVectors::kAvx2)
+        if (vectors >= GaussBlurVectors::kAvx2)
             summed = Avx2Line(kernel, taps, length, out);
         else
 #endif
             summed = Sse2Line(kernel, taps, length, out);
-        // The AVX2 double sums read taps made doubles once per line: they pay off sooner.
-        const int share = vectors == GaussBlurVectors::kAvx2 ? 4 : 2;
+        // The wider the double sums, the sooner a line of them pays off.
+        const int share = vectors >= GaussBlurVectors::kAvx512 ? 16 : vectors == GaussBlurVectors::kAvx2 ? 4 : 2;
         if (summed * 16 * share > length) history.summedLinesLeft = kSummedLines;
         return;
     }

@@ -75,7 +75,7 @@ IBandThreads& StandardBandThreads();
 
 // The widest vector instructions the passes use: the best the processor has, unless
 // lowered (so that every kind can be held against the plain sums).
-enum class GaussBlurVectors { kPortable, kSse2, kAvx2 };
+enum class GaussBlurVectors { kPortable, kSse2, kAvx2, kAvx512 };
 GaussBlurVectors GaussBlurVectorsInUse();
 void LimitGaussBlurVectors(GaussBlurVectors widest);
 

@@ -17,7 +17,10 @@
 namespace Kestrix::Panel {
 
 void PrintTo(GaussBlurVectors vectors, std::ostream* out) {
-    *out << (vectors == GaussBlurVectors::kAvx2 ? "AVX2" : vectors == GaussBlurVectors::kSse2 ? "SSE2" : "portable");
+    *out << (vectors == GaussBlurVectors::kAvx512 ? "AVX-512"
+             : vectors == GaussBlurVectors::kAvx2 ? "AVX2"
+             : vectors == GaussBlurVectors::kSse2 ? "SSE2"
+                                                  : "portable");
 }
 
 }  // namespace Kestrix::Panel
@@ -204,7 +207,7 @@ protected:
         Kestrix::Panel::LimitGaussBlurVectors(GetParam());
         if (Kestrix::Panel::GaussBlurVectorsInUse() != GetParam()) GTEST_SKIP() << "not on this processor";
     }
-    void TearDown() override { Kestrix::Panel::LimitGaussBlurVectors(GaussBlurVectors::kAvx2); }
+    void TearDown() override { Kestrix::Panel::LimitGaussBlurVectors(GaussBlurVectors::kAvx512); }
 };
 
 TEST_P(GaussBlurExactness, SmallImagesMatchThePlainSumsByteForByte) {
@@ -243,12 +246,14 @@ TEST_P(GaussBlurExactness, LargerFramesMatchThePlainSumsByteForByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllVectorKinds, GaussBlurExactness,
-                         testing::Values(GaussBlurVectors::kPortable, GaussBlurVectors::kSse2, GaussBlurVectors::kAvx2),
+                         testing::Values(GaussBlurVectors::kPortable, GaussBlurVectors::kSse2, GaussBlurVectors::kAvx2,
+                                         GaussBlurVectors::kAvx512),
                          [](const testing::TestParamInfo<GaussBlurVectors>& info) {
                              switch (info.param) {
                              case GaussBlurVectors::kPortable: return std::string("Portable");
                              case GaussBlurVectors::kSse2: return std::string("Sse2");
                              case GaussBlurVectors::kAvx2: return std::string("Avx2");
+                             case GaussBlurVectors::kAvx512: return std::string("Avx512");
                              }
                              return std::string("Unknown");
                          });

@@ -150,7 +150,8 @@ int InitInstance(HINSTANCE instance, int showCommand) {
     if (HandOverToRunningInstance()) return -1;
     // Failures show later as missing drawing, never as a refusal to start.
     pv::TraceStartupStep(L"entered");
-    CreateDrawingFactories();
+    // The shared DC render target is made by the first paint that draws through it.
+    CreateFactories();
     CoInitialize(nullptr);
     pv::TraceStartupStep(L"drawing factories, COM");
     SetUnhandledExceptionFilter(CrashExceptionFilter);
@@ -206,6 +207,10 @@ int InitInstance(HINSTANCE instance, int showCommand) {
     FadeInWindow(hwnd);
     StartMainTimers(hwnd);
     pv::TraceStartupStep(L"faded in");
+    // What the first paint did without, made before the user can reach what needs it:
+    // the shared DC render target the notes, pop-ups and first-run page draw through.
+    SharedDcRenderTarget();
+    pv::TraceStartupStep(L"DC render target");
     return 1;
 }
 

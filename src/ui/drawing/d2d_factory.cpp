@@ -7,10 +7,17 @@ ID2D1Factory* gD2DFactory = nullptr;
 ID2D1DCRenderTarget* gDcRenderTarget = nullptr;
 IDWriteFactory* gDWriteFactory = nullptr;
 
-bool CreateDrawingFactories() {
+bool CreateFactories() {
     if (!gD2DFactory)
         D2D1CreateFactory(D2D1_FACTORY_TYPE_SINGLE_THREADED, __uuidof(ID2D1Factory), nullptr,
                           reinterpret_cast<void**>(&gD2DFactory));
+    if (!gDWriteFactory)
+        DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, __uuidof(IDWriteFactory),
+                            reinterpret_cast<IUnknown**>(&gDWriteFactory));
+    return gD2DFactory && gDWriteFactory;
+}
+
+ID2D1DCRenderTarget* SharedDcRenderTarget() {
     if (gD2DFactory && !gDcRenderTarget) {
         // 96 DPI: callers scale by gDpiScale already; the system DPI would scale twice.
         const D2D1_RENDER_TARGET_PROPERTIES properties = D2D1::RenderTargetProperties(
@@ -18,8 +25,10 @@ bool CreateDrawingFactories() {
             96.0f, 96.0f, D2D1_RENDER_TARGET_USAGE_NONE, D2D1_FEATURE_LEVEL_DEFAULT);
         if (FAILED(gD2DFactory->CreateDCRenderTarget(&properties, &gDcRenderTarget))) gDcRenderTarget = nullptr;
     }
-    if (!gDWriteFactory)
-        DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, __uuidof(IDWriteFactory),
-                            reinterpret_cast<IUnknown**>(&gDWriteFactory));
-    return gD2DFactory && gDcRenderTarget && gDWriteFactory;
+    return gDcRenderTarget;
+}
+
+bool CreateDrawingFactories() {
+    const bool factories = CreateFactories();
+    return SharedDcRenderTarget() && factories;
 }

@@ -4,14 +4,15 @@
 #include "ui/drawing/d2d_shapes.h"
 
 void DrawWithDcTarget(HWND hwnd, HDC hdc, const D2DPainter& painter) {
-    if (!gDcRenderTarget || !hdc) return;
+    ID2D1DCRenderTarget* target = hdc ? SharedDcRenderTarget() : nullptr;
+    if (!target) return;
     RECT client{};
     GetClientRect(hwnd, &client);
-    if (FAILED(gDcRenderTarget->BindDC(hdc, &client))) return;
-    gDcRenderTarget->BeginDraw();
-    gDcRenderTarget->SetTransform(D2D1::IdentityMatrix());
-    if (painter) painter(hwnd, gDcRenderTarget);
-    gDcRenderTarget->EndDraw();
+    if (FAILED(target->BindDC(hdc, &client))) return;
+    target->BeginDraw();
+    target->SetTransform(D2D1::IdentityMatrix());
+    if (painter) painter(hwnd, target);
+    target->EndDraw();
 }
 
 void DrawRoundRectWithDcTarget(HWND hwnd, HDC hdc, COLORREF fill, float x, float y, float width, float height,

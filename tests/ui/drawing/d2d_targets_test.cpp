@@ -51,3 +51,27 @@ TEST(DrawRoundRectWithDcTarget, DrawsOneRoundedRectangle) {
     EXPECT_NE(canvas.At(11, 11), RGB(0, 120, 0));  // the rounded corner
     EXPECT_NE(canvas.At(75, 30), RGB(0, 120, 0));
 }
+
+TEST(DrawWithDcTarget, MakesTheSharedTargetAtItsFirstUseWhenTheFactoriesCameAlone) {
+    ASSERT_TRUE(CreateFactories());
+    // Start-up makes the factories alone; an earlier test may have made the target already.
+    ID2D1DCRenderTarget* kept = gDcRenderTarget;
+    gDcRenderTarget = nullptr;
+    ASSERT_TRUE(CreateFactories());
+    EXPECT_EQ(gDcRenderTarget, nullptr);
+    TestWindow window(40, 40);
+    DibCanvas canvas(40, 40);
+    ID2D1RenderTarget* used = nullptr;
+    DrawWithDcTarget(window.Get(), canvas.Dc(), [&](HWND, ID2D1RenderTarget* target) {
+        used = target;
+        FillRectD2D(target, RGB(0, 0, 200), 0, 0, 40, 40, 1.0f);
+    });
+    ASSERT_NE(gDcRenderTarget, nullptr);
+    EXPECT_EQ(used, static_cast<ID2D1RenderTarget*>(gDcRenderTarget));
+    EXPECT_EQ(canvas.At(20, 20), RGB(0, 0, 200));
+    EXPECT_EQ(SharedDcRenderTarget(), gDcRenderTarget);  // made once
+    if (kept) {
+        gDcRenderTarget->Release();
+        gDcRenderTarget = kept;
+    }
+}

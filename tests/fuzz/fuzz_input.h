@@ -9,10 +9,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <cwchar>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <system_error>
+
+#include "ui/util/data_paths.h"
 
 namespace fuzz {
 
@@ -33,6 +37,26 @@ inline const std::filesystem::path& ScratchFolder() {
     return folder;
 }
 
+// The data paths' Components folder, made in the scratch folder on first use.
+inline const std::filesystem::path& ComponentsFolder() {
+    static const std::filesystem::path folder = [] {
+        std::filesystem::path p = ScratchFolder() / "Components";
+        std::filesystem::create_directories(p);
+        std::wcsncpy(gDataPaths.componentsDir, p.wstring().c_str(), 259);
+        std::strncpy(gDataPaths.componentsDirA, p.string().c_str(), 259);
+        return p;
+    }();
+    return folder;
+}
+
+// Removes the copies that readers kept aside of damaged files in `folder`.
+inline void RemoveKeptAside(const std::filesystem::path& folder) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.path().filename().string().find(".bad-") != std::string::npos)
+            std::filesystem::remove(entry.path(), ec);
+}
+
 inline void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) std::abort();
@@ -49,6 +73,21 @@ inline std::wstring Utf16Units(std::string_view bytes) {
                                     (static_cast<unsigned char>(bytes[i + 1]) << 8));
     return out;
 }
+
+// On Windows the readers open their files in text mode, where CR LF reads as a line feed;
+// natively the CRs are read too, and the writer adds one before each line feed. Texts read
+// back after a save are therefore compared without the CRs before line feeds.
+inline std::wstring LineFeedsBare(const std::wstring& text) {
+    std::wstring out;
+    for (wchar_t c : text) {
+        if (c == L'\n')
+            while (!out.empty() && out.back() == L'\r') out.pop_back();
+        out += c;
+    }
+    return out;
+}
+
+inline bool SameReadBack(const std::wstring& a, const std::wstring& b) { return LineFeedsBare(a) == LineFeedsBare(b); }
 
 inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};

@@ -14,13 +14,6 @@
 
 namespace {
 
-void RemoveKeptAside() {
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(fuzz::ScratchFolder(), ec))
-        if (entry.path().filename().string().find(".bad-") != std::string::npos)
-            std::filesystem::remove(entry.path(), ec);
-}
-
 // A member that held no value is written as "key()", which reads back as no
 // member at all; nothing stored is lost by that, so such members are left out
 // of the comparison.
@@ -78,6 +71,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (storage.root->FindChild(kFocusStorageItem)) CheckFocusTodos();
     }
-    RemoveKeptAside();
+    fuzz::RemoveKeptAside(fuzz::ScratchFolder() / "data");
     return 0;
 }

@@ -84,6 +84,45 @@ bool ReadFileBytes(const std::wstring& path, std::string& out) {
     return true;
 }
 
+// As MultiByteToWideChar does it: a malformed sequence gives U+FFFD, a code point above
+// U+FFFF a surrogate pair.
+std::wstring Utf8ToWide(const std::string& text) {
+    std::wstring out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80                  ? 1
+                                   : lead >= 0xC2 && lead < 0xE0 ? 2
+                                   : lead >= 0xE0 && lead < 0xF0 ? 3
+                                   : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                                 : 0;
+        char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+        bool whole = length > 0 && i + length <= text.size();
+        for (std::size_t k = 1; whole && k < length; ++k) {
+            const unsigned char next = static_cast<unsigned char>(text[i + k]);
+            whole = (next & 0xC0) == 0x80;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        if (whole && ((length == 3 && (cp < 0x800 || (cp >= 0xD800 && cp < 0xE000))) ||
+                      (length == 4 && (cp < 0x10000 || cp > 0x10FFFF))))
+            whole = false;
+        if (!whole) {
+            out += static_cast<wchar_t>(0xFFFD);
+            ++i;
+            continue;
+        }
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out += static_cast<wchar_t>(0xD800 + (cp >> 10));
+            out += static_cast<wchar_t>(0xDC00 + (cp & 0x3FF));
+        } else {
+            out += static_cast<wchar_t>(cp);
+        }
+        i += length;
+    }
+    return out;
+}
+
 std::wstring Cp936ToWide(const std::string& text) {
     std::wstring out;
     for (char c : text) out += static_cast<wchar_t>(static_cast<unsigned char>(c));

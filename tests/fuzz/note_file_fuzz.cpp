@@ -2,22 +2,12 @@
 // reads at start-up, and one picked by the first byte. A damaged file is copied
 // aside once per run; that copy is removed again.
 
-#include <cstring>
-
 #include "fuzz_input.h"
-#include "ui/util/data_paths.h"
 #include "widgets/notes/note_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    static const bool laidOut = [] {
-        std::filesystem::path folder = fuzz::ScratchFolder() / "Components";
-        std::filesystem::create_directories(folder);
-        std::wcsncpy(gDataPaths.componentsDir, folder.wstring().c_str(), 259);
-        std::strncpy(gDataPaths.componentsDirA, folder.string().c_str(), 259);
-        return true;
-    }();
-    (void)laidOut;
+    fuzz::ComponentsFolder();
     fuzz::WriteWholeFile(std::filesystem::path(StickyNotesFilePath()), fuzz::AsText(data + 1, size - 1));
 
     gStickyNotes.assign(kStickyNoteTableSize, StickyNoteRecord{});
@@ -26,9 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const StickyNoteRecord& n = gStickyNotes[slot];
         if (n.alpha < 0 || n.alpha > 255 || !(n.iScale >= 0.0 && n.iScale <= kMaxNoteTextScale)) __builtin_trap();
     }
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(fuzz::ScratchFolder() / "Components", ec))
-        if (entry.path().filename().string().find(".bad-") != std::string::npos)
-            std::filesystem::remove(entry.path(), ec);
+    fuzz::RemoveKeptAside(fuzz::ComponentsFolder());
     return 0;
 }

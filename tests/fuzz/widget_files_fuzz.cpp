@@ -4,37 +4,13 @@
 // had). The first byte picks the file; a damaged file's aside copy is removed.
 
 #include <cstdio>
-#include <cstring>
 
 #include "fuzz_input.h"
-#include "ui/util/data_paths.h"
 #include "widgets/calendars/calendar_file.h"
 #include "widgets/clocks/clock_file.h"
 #include "widgets/slots/slot_file.h"
 
 namespace {
-
-void RemoveKeptAside() {
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(fuzz::ScratchFolder() / "Components", ec))
-        if (entry.path().filename().string().find(".bad-") != std::string::npos)
-            std::filesystem::remove(entry.path(), ec);
-}
-
-// On Windows the reader opens the file in text mode and CR LF reads as a line feed; this
-// native build reads the CRs too, and the writer adds one before each line feed. Line
-// ends inside a value are therefore compared without the CRs before them.
-std::wstring LineFeedsBare(const std::wstring& text) {
-    std::wstring out;
-    for (wchar_t c : text) {
-        if (c == L'\n')
-            while (!out.empty() && out.back() == L'\r') out.pop_back();
-        out += c;
-    }
-    return out;
-}
-
-bool SameText(const std::wstring& a, const std::wstring& b) { return LineFeedsBare(a) == LineFeedsBare(b); }
 
 [[noreturn]] void Differs(int slot, const char* field, const std::wstring& read = {},
                           const std::wstring& reread = {}) {
@@ -65,7 +41,7 @@ void CheckCalendars() {
         if (!a.enable) continue;
         if (a.x != b.x || a.y != b.y || a.cx != b.cx || a.cy != b.cy) Differs(slot, "place");
         if (a.theme != b.theme || a.alpha != b.alpha || a.coltxt != b.coltxt) Differs(slot, "look");
-        if (!SameText(a.launch, b.launch)) Differs(slot, "launch", a.launch, b.launch);
+        if (!fuzz::SameReadBack(a.launch, b.launch)) Differs(slot, "launch", a.launch, b.launch);
     }
 }
 
@@ -88,8 +64,8 @@ void CheckClocks() {
         if (!a.enable) continue;
         if (a.x != b.x || a.y != b.y || a.cy != b.cy) Differs(slot, "place");
         if (a.theme != b.theme || a.alpha != b.alpha || a.coltxt != b.coltxt) Differs(slot, "look");
-        if (!SameText(a.FontFamily, b.FontFamily)) Differs(slot, "FontFamily", a.FontFamily, b.FontFamily);
-        if (!SameText(a.launch, b.launch)) Differs(slot, "launch", a.launch, b.launch);
+        if (!fuzz::SameReadBack(a.FontFamily, b.FontFamily)) Differs(slot, "FontFamily", a.FontFamily, b.FontFamily);
+        if (!fuzz::SameReadBack(a.launch, b.launch)) Differs(slot, "launch", a.launch, b.launch);
     }
 }
 
@@ -97,14 +73,7 @@ void CheckClocks() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    static const bool laidOut = [] {
-        std::filesystem::path folder = fuzz::ScratchFolder() / "Components";
-        std::filesystem::create_directories(folder);
-        std::wcsncpy(gDataPaths.componentsDir, folder.wstring().c_str(), 259);
-        std::strncpy(gDataPaths.componentsDirA, folder.string().c_str(), 259);
-        return true;
-    }();
-    (void)laidOut;
+    fuzz::ComponentsFolder();
     const bool clocks = data[0] & 1;
     const std::filesystem::path file(clocks ? ClocksFilePath() : CalendarsFilePath());
     fuzz::WriteWholeFile(file, fuzz::AsText(data + 1, size - 1));
@@ -112,6 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckClocks();
     else
         CheckCalendars();
-    RemoveKeptAside();
+    fuzz::RemoveKeptAside(fuzz::ComponentsFolder());
     return 0;
 }

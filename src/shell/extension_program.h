@@ -6,8 +6,9 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <string>
+
+#include "shell/verified_download.h"
 
 inline constexpr wchar_t kExtensionFileName[] = L"\\Pavolet.MCExtension.exe";
 inline constexpr wchar_t kExtensionDownloadPath[] = L"/dl/Pavolet.MCExtension.exe";
@@ -19,11 +20,8 @@ inline constexpr int kExtensionMaxFailures = 3;
 
 extern int gExtensionStartFailures;  // failed starts in this run; at 3 the command is silent
 
-// The steps that reach outside the program, replaceable so that tests start nothing.
-struct ExtensionProgramSteps {
-    std::function<bool(const std::wstring& url, const std::wstring& file)> download;  // URLDownloadToFileW
-    std::function<bool(const std::wstring& file)> verify;                             // WinVerifyTrust
-};
+// The download and signature steps, replaceable so that tests start nothing.
+using ExtensionProgramSteps = VerifiedDownloadSteps;
 extern ExtensionProgramSteps gExtensionProgramSteps;
 
 // Finished: started from the existing file, or given up. GoOn: the download failed or
@@ -32,6 +30,3 @@ enum class ExtensionOutcome { Finished, GoOn };
 
 // `caller` owns the failure message boxes; the shell call is owned by the main window.
 ExtensionOutcome RunExtensionProgram(HWND caller);
-
-// True when the file carries a valid Authenticode signature (generic verify action).
-bool VerifyAuthenticode(const std::wstring& file);

@@ -10,6 +10,7 @@
 #include "shell/process_exit.h"
 #include "shell/resize_preview.h"
 #include "shell/settings.h"
+#include "shell/sponsors.h"
 #include "shell/startup.h"
 #include "shell/startup_trace.h"
 #include "shell/tray_icon.h"
@@ -246,5 +247,6 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     if (message == pv::kMsgShowMainWindow) return OnShowMainWindow(hwnd);
     if (message == pv::kMsgTrayNotify) return OnTrayNotify(hwnd, lParam);
     if (message == pv::kMsgShowTipPanel) return ShowPostedTipPanel(wParam, lParam);
+    if (message == pv::kMsgWebTextReady) return TakePostedWebText(wParam, lParam);
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }

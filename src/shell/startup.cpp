@@ -18,9 +18,12 @@
 #include "shell/pages/tip_panel.h"
 #include "shell/process_exit.h"
 #include "shell/settings.h"
+#include "shell/sponsors.h"
 #include "shell/startup_restore.h"
 #include "shell/startup_trace.h"
 #include "shell/tray_icon.h"
+#include "shell/updater.h"
+#include "shell/web_hosts.h"
 #include "ui/controls/animation_timer.h"
 #include "ui/dpi_scale.h"
 #include "ui/drawing/d2d_factory.h"
@@ -170,6 +173,7 @@ int InitInstance(HINSTANCE instance, int showCommand) {
         MessageBoxW(nullptr, DataPathsFailureText(paths), gWindowTitle, MB_ICONERROR | MB_OK);
         return 0;
     }
+    pv::LoadWebHostSettings();  // before any thread of the program asks the web service
     CreateSettingsFileIfMissing();
     LoadThemeColours();
     UpdateThemePalette();
@@ -211,6 +215,10 @@ int InitInstance(HINSTANCE instance, int showCommand) {
     // the shared DC render target the notes, pop-ups and first-run page draw through.
     SharedDcRenderTarget();
     pv::TraceStartupStep(L"DC render target");
+    // The month's sponsors for the home tab, and the updater; each thread runs once.
+    StartDetachedThread(SponsorsThreadProc, hwnd);
+    BuildTollandoPaths();
+    StartDetachedThread(StartupUpdateThread, nullptr);
     return 1;
 }
 

@@ -16,11 +16,25 @@ inline constexpr wchar_t kForumAddress[] = L"https://forum.pavolet.example";
 inline constexpr wchar_t kCodeHostingHost[] = L"https://code.pavolet.example";  // credits' code pages
 inline constexpr wchar_t kProjectSiteAddress[] = L"https://pavolet.example";      // about page
 
+// The publisher whose signature a downloaded program must carry.
+inline constexpr wchar_t kDefaultPublisher[] = L"Marvesta";
+
+// The hosts of the program's own requests and the publisher it trusts: the REG_SZ values
+// "ApiHost", "DownloadHost" and "Publisher" under HKCU "Software\Pavolet" when set, else
+// the built-in ones. Read once at start-up, before any thread starts; never written.
+struct WebHostSettings {
+    std::wstring apiHost = kApiHost;
+    std::wstring downloadHost = kDownloadHost;
+    std::wstring publisher = kDefaultPublisher;
+};
+extern WebHostSettings gWebHostSettings;
+void LoadWebHostSettings();
+
 // A host followed by a path that begins with '/'.
 inline std::wstring WebAddress(const wchar_t* host, const wchar_t* path) { return std::wstring(host) + path; }
 inline std::wstring DocumentationAddress(const wchar_t* path) { return WebAddress(kDocumentationHost, path); }
-inline std::wstring ApiAddress(const wchar_t* path) { return WebAddress(kApiHost, path); }
-inline std::wstring DownloadAddress(const wchar_t* path) { return WebAddress(kDownloadHost, path); }
+inline std::wstring ApiAddress(const wchar_t* path) { return gWebHostSettings.apiHost + path; }
+inline std::wstring DownloadAddress(const wchar_t* path) { return gWebHostSettings.downloadHost + path; }
 inline std::wstring FeedbackFormAddress() { return kFeedbackFormAddress; }
 inline std::wstring SupportPageAddress() { return kSupportPageAddress; }
 inline std::wstring ForumAddress() { return kForumAddress; }

@@ -10,6 +10,7 @@ inline constexpr unsigned kMsgRefreshBackdrop = 4084;   // wParam 0: wallpaper s
 inline constexpr unsigned kMsgStickyNoteReload = 4084;  // posted to a note window: reload its settings
 inline constexpr unsigned kMsgDestroyShadow = 4085;     // a drop-shadow window destroys itself
 inline constexpr unsigned kMsgShowTipPanel = 4086;      // posted from other threads: wParam title, lParam text
+inline constexpr unsigned kMsgWebTextReady = 4087;      // posted by a fetch thread: wParam which text, lParam the new one
 inline constexpr unsigned kMsgShowMainWindow = 4095;    // sent by a second instance
 inline constexpr unsigned kMsgTrayNotify = 1124;        // tray icon callback
 inline constexpr unsigned kMsgMaskFadeClose = 1090;     // screen mask: fade out, then destroy

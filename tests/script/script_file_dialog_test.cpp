@@ -1,5 +1,5 @@
 // The loopback server's winsock2.h must come before windows.h.
-#include "loopback_server.h"
+#include "support/loopback_server.h"
 
 #include "script/script_file_dialog.h"
 
@@ -77,7 +77,7 @@ TEST_F(ScriptFileDialog, TheChosenScriptRunsAndAFailureShowsItsText) {
 // What a user's script does once picked: a window of its own drawn on, a page of the
 // main window switched to, and from a timer a fetch whose answer it reports back.
 TEST_F(ScriptFileDialog, APickedScriptDrawsAddsAPageAndReportsAFetchFromItsTimer) {
-    scripttest::LoopbackServer server(scripttest::HttpReply("200 OK", "pong"), 1);
+    pvtest::LoopbackServer server(pvtest::HttpReply("200 OK", "pong"), 1);
     const std::wstring script =
         L"var own = gdi.Window(); own.setBorderless(); own.rect = new gdi.Rect(1300, 600, 1500, 700); own.show(4);"
         L"var page = { name: 'PickedPage', animation: 1,"

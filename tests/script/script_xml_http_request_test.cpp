@@ -1,5 +1,5 @@
 // The loopback server's winsock2.h must come before windows.h.
-#include "loopback_server.h"
+#include "support/loopback_server.h"
 
 #include "script/script_xml_http_request.h"
 
@@ -13,8 +13,8 @@
 namespace {
 
 using scripttest::Eval;
-using scripttest::HttpReply;
-using scripttest::LoopbackServer;
+using pvtest::HttpReply;
+using pvtest::LoopbackServer;
 using scripttest::RunOk;
 
 const std::wstring kBody = L"你好, wörld ✓ 𝄞";

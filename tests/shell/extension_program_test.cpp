@@ -136,13 +136,19 @@ TEST_F(ExtensionProgramTest, AnExistingFileThatFailsTheCheckIsNotStarted) {
     EXPECT_TRUE(started.empty());
     EXPECT_EQ(user.answered, 1);
     EXPECT_EQ(gExtensionStartFailures, 1);
+    EXPECT_FALSE(pvtest::FileExists(file));  // the next try fetches a fresh copy
 }
 
 TEST_F(ExtensionProgramTest, AMissingFileIsDownloadedVerifiedAndStarted) {
     EXPECT_EQ(Run(), ExtensionOutcome::GoOn);  // its window came up
     EXPECT_EQ(downloads, std::vector<std::wstring>{std::wstring(pv::kDownloadHost) + L"/dl/Pavolet.MCExtension.exe"});
-    EXPECT_EQ(verified, std::vector<std::wstring>{file});
+    // The download is checked where it landed, beside its place, before it is moved there.
+    ASSERT_EQ(verified.size(), 1u);
+    EXPECT_NE(verified[0], file);
+    EXPECT_EQ(fs::path(verified[0]).parent_path(), fs::path(file).parent_path());
+    EXPECT_FALSE(pvtest::FileExists(verified[0]));
     EXPECT_EQ(started, std::vector<std::wstring>{file});
+    EXPECT_EQ(pvtest::ReadBytes(file), "MZ program");
     EXPECT_EQ(gExtensionStartFailures, 0);
 }
 

@@ -5,22 +5,28 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-namespace scripttest {
+namespace pvtest {
 
 // An HTTP server on 127.0.0.1 and a free port, on a thread of the test. It answers
-// every connection with one fixed reply and keeps each request's head. It serves at
-// most `maxConnections` connections and stops by itself after `lifetime`, or when
-// destroyed.
+// every connection with one fixed reply, or with what `answer` makes of the request's
+// head, and keeps each request's head. It serves at most `maxConnections` connections
+// and stops by itself after `lifetime`, or when destroyed.
 class LoopbackServer {
 public:
+    using Answer = std::function<std::string(const std::string& head)>;
+
     explicit LoopbackServer(std::string reply, int maxConnections = 8,
                             std::chrono::seconds lifetime = std::chrono::seconds(60))
-        : reply_(std::move(reply)), maxConnections_(maxConnections) {
+        : LoopbackServer(Answer([reply](const std::string&) { return reply; }), maxConnections, lifetime) {}
+    explicit LoopbackServer(Answer answer, int maxConnections = 8,
+                            std::chrono::seconds lifetime = std::chrono::seconds(60))
+        : answer_(std::move(answer)), maxConnections_(maxConnections) {
         WSADATA data;
         WSAStartup(MAKEWORD(2, 2), &data);
         listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
@@ -46,6 +52,7 @@ public:
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
     int Port() const { return port_; }
+    std::wstring Host() const { return L"http://127.0.0.1:" + std::to_wstring(port_); }
     std::wstring Proxy() const { return L"127.0.0.1:" + std::to_wstring(port_); }
     // The request heads received so far, in order.
     std::vector<std::string> Requests() const {
@@ -100,13 +107,14 @@ private:
                 std::lock_guard<std::mutex> lock(mutex_);
                 requests_.push_back(head);
             }
-            send(client, reply_.data(), static_cast<int>(reply_.size()), 0);
+            const std::string reply = answer_(head);
+            send(client, reply.data(), static_cast<int>(reply.size()), 0);
             shutdown(client, SD_SEND);
             closesocket(client);
         }
     }
 
-    std::string reply_;
+    Answer answer_;
     int maxConnections_;
     SOCKET listener_ = INVALID_SOCKET;
     int port_ = 0;
@@ -117,10 +125,26 @@ private:
     std::thread thread_;
 };
 
+// The request line's target ("/path?query") of a request head.
+inline std::string RequestTarget(const std::string& head) {
+    const size_t start = head.find(' ');
+    if (start == std::string::npos) return "";
+    const size_t end = head.find(' ', start + 1);
+    return head.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+}
+
+// The value of a header line of a request head, empty when it is missing.
+inline std::string HeaderValue(const std::string& head, const std::string& name) {
+    const size_t at = head.find("\r\n" + name + ": ");
+    if (at == std::string::npos) return "";
+    const size_t start = at + 4 + name.size();
+    return head.substr(start, head.find("\r\n", start) - start);
+}
+
 // A complete reply with the status line's code and text, and the body.
 inline std::string HttpReply(const std::string& status, const std::string& body) {
     return "HTTP/1.1 " + status + "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: " +
            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
 }
 
-}  // namespace scripttest
+}  // namespace pvtest

@@ -6,6 +6,7 @@
 #include "shell/launch_router.h"
 #include "shell/pages/card_list.h"
 #include "shell/pages/drop_down_menu.h"
+#include "shell/pages/creators_panel.h"
 #include "shell/pages/tip_panel.h"
 #include "shell/title_bar.h"
 #include "shell/title_bar_buttons.h"
@@ -24,6 +25,7 @@ void WireHooks() {
     ConnectWallpaperControl();
     InstallScriptHost();
     gMainTitleBarPainter = PaintMainTitleBar;
+    ConnectCreatorsPanel();
     gStickyNoteHooks.showTip = [](HWND focus, const wchar_t* title, const wchar_t* text) {
         ShowTipPanel(focus, title, text);
     };

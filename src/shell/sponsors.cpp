@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "shell/pages/creators_panel.h"
 #include "shell/sponsor_text.h"
 #include "shell/web_hosts.h"
 #include "shell/web_loader.h"
@@ -48,6 +49,7 @@ LRESULT TakePostedWebText(WPARAM which, LPARAM text) {
     if (!posted) return 0;
     if (static_cast<WebText>(which) == WebText::AllSponsors) {
         gAllSponsorsText = std::move(*posted);
+        RefreshCreatorsPanel();  // a closed panel is not touched
         return 0;
     }
     gSponsorText = std::move(*posted);

@@ -1,10 +1,12 @@
+// The loopback server's winsock2.h must come before windows.h.
+#include "support/loopback_server.h"
+
 #include "shell/web_loader.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "support/loopback_server.h"
 #include "ui/util/codepage.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "ui/controls/click_model.h"
 #include "ui/dpi_scale.h"
+#include "ui/drawing/d2d_targets.h"
 #include "ui/drawing/hwnd_render_targets.h"
 #include "ui/messages.h"
 #include "ui/windows/window_class.h"
@@ -122,8 +123,18 @@ LRESULT TarnelWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LP
             return 0;
         case WM_PAINT: {
             PAINTSTRUCT ps;
-            BeginPaint(window, &ps);
-            DrawWithHwndTarget(window, paintFunction, static_cast<float>(96.0 * gDpiScale));
+            HDC dc = BeginPaint(window, &ps);
+            if (GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) {
+                // What a child's HWND target draws does not always reach the screen; the
+                // DC target's copy does. Logical units as on the HWND target.
+                DrawWithDcTarget(window, dc, [this](HWND w, ID2D1RenderTarget* target) {
+                    const float scale = static_cast<float>(gDpiScale);
+                    target->SetTransform(D2D1::Matrix3x2F::Scale(scale, scale));
+                    if (paintFunction) paintFunction(w, target);
+                });
+            } else {
+                DrawWithHwndTarget(window, paintFunction, static_cast<float>(96.0 * gDpiScale));
+            }
             EndPaint(window, &ps);
             if (IsWindow(window)) KeepAnimationTimer(window);
             return 0;

@@ -1,0 +1,98 @@
+// The loopback server's winsock2.h must come before windows.h.
+#include "support/loopback_server.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "main_ui_fixture.h"
+#include "support/harness/harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using pvtest::HttpReply;
+using pvtest::LoopbackServer;
+
+constexpr wchar_t kSettingsKey[] = L"Software\\Pavolet";
+
+void SetHostValue(const wchar_t* name, const std::wstring& value) {
+    RegSetKeyValueW(HKEY_CURRENT_USER, kSettingsKey, name, REG_SZ, value.c_str(),
+                    static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+}
+
+// The real program with both of its hosts on a loopback server that answers the monthly
+// sponsors and serves an updater without a signature.
+class WebServiceProgramTest : public mainui::MainUiTest {
+protected:
+    void SetUp() override {
+        MainUiTest::SetUp();
+        fs::remove_all(Tollando());
+        SetHostValue(L"ApiHost", server.Host());
+        SetHostValue(L"DownloadHost", server.Host());
+    }
+    void TearDown() override {
+        MainUiTest::TearDown();
+        for (const wchar_t* name : {L"ApiHost", L"DownloadHost"}) RegDeleteKeyValueW(HKEY_CURRENT_USER, kSettingsKey, name);
+        fs::remove_all(Tollando());
+    }
+    static std::wstring Tollando() { return pvtest::AppDataDir() + L"\\Marvesta\\Tollando"; }
+    int RequestsFor(const std::string& target) const {
+        int n = 0;
+        for (const std::string& head : server.Requests()) n += pvtest::RequestTarget(head) == target;
+        return n;
+    }
+    static size_t FilesIn(const std::wstring& folder) {
+        std::error_code ec;
+        size_t n = 0;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) ++n;
+        return n;
+    }
+
+    LoopbackServer server{LoopbackServer::Answer([](const std::string& head) {
+                              const std::string target = pvtest::RequestTarget(head);
+                              if (target == "/sponsors/month_top?use_kxs=true")
+                                  return HttpReply("200 OK", "sponsors{sponsors(\"Ann,Bo\")}");
+                              if (target == "/Update/Tollandor.exe") return HttpReply("200 OK", "MZ unsigned updater");
+                              return HttpReply("404 Not Found", "");
+                          }),
+                          32, std::chrono::seconds(120)};
+};
+
+TEST_F(WebServiceProgramTest, EachStartAsksForTheSponsorsOnceAndNeverKeepsAnUnsignedUpdater) {
+    Start(pvtest::SettingsText(1017));
+    EXPECT_TRUE(pvtest::WaitFor([&] { return RequestsFor("/Update/Tollandor.exe") == 1; }));
+    EXPECT_TRUE(pvtest::WaitFor([&] { return RequestsFor("/sponsors/month_top?use_kxs=true") == 1; }));
+    for (const std::string& head : server.Requests()) {
+        if (pvtest::RequestTarget(head).rfind("/sponsors", 0) == 0) {
+            EXPECT_EQ(pvtest::HeaderValue(head, "User-Agent"), "WebPageLoader/1.0");
+        }
+    }
+    EXPECT_TRUE(fs::is_directory(Tollando() + L"\\App"));
+    // The refused download is deleted, not left where it could be run.
+    EXPECT_TRUE(pvtest::WaitFor([&] { return FilesIn(Tollando() + L"\\App") == 0; }));
+
+    // The BETA badge opens the contributors panel over the client area and fetches nothing.
+    pvtest::ClickClient(main, 200, 22);
+    std::optional<pvtest::WindowInfo> panel;
+    EXPECT_TRUE(pvtest::WaitFor([&] {
+        for (const pvtest::WindowInfo& child : pvtest::ChildWindows(main))
+            if (child.className == L"Pavolet.Class.Tarnel.Sub.Creators") panel = child;
+        return panel.has_value();
+    }));
+    if (panel) {
+        EXPECT_EQ(panel->client.right, width);
+        EXPECT_EQ(panel->client.bottom, height);
+    }
+    EXPECT_EQ(RequestsFor("/sponsors/all"), 0);
+
+    // The next start fetches the updater again, and asks for the sponsors once more.
+    program.Kill();
+    Start(pvtest::SettingsText(1017));
+    EXPECT_TRUE(pvtest::WaitFor([&] { return RequestsFor("/Update/Tollandor.exe") == 2; }));
+    EXPECT_TRUE(pvtest::WaitFor([&] { return RequestsFor("/sponsors/month_top?use_kxs=true") == 2; }));
+    EXPECT_TRUE(pvtest::WaitFor([&] { return FilesIn(Tollando() + L"\\App") == 0; }));
+}
+
+}  // namespace

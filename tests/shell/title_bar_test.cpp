@@ -49,14 +49,27 @@ TEST_F(TitleStrip, ButtonHoverLooksFollowTheMessagePointAndGoOverNothing) {
         {"badge", {200, 20}, {200, 31}, RGB(38 + 23, 41 + 23, 54 + 23), 0x9CBC1A},
         {"menu icon", {30, 20}, {30, 13}, 0xB0A7A2, ShiftBySum(pv::PaletteTone30(), 30)},
     };
-    RestCursor();
+    // Over nothing the look goes with the next paint, which is made at once so that it
+    // cannot wipe the next look.
+    auto restAndRepaint = [&] {
+        pvtest::SetCursorAndSettle(2, 2);
+        SendMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(600, 400));
+        UpdateWindow(main);
+    };
+    restAndRepaint();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        // Only the message names the button; the real cursor is off the window.
-        PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(c.at.x, c.at.y));
-        EXPECT_TRUE(WaitPixel(c.probe.x, c.probe.y, c.look)) << std::hex << Pixel(c.probe.x, c.probe.y);
-        // Over nothing the look goes with the next paint; the next look waits for that paint.
-        RestCursor();
+        // Only the message names the button; the real cursor is off the window. A paint of
+        // the program's own (a text fetched at start-up) wipes a look as well: it comes
+        // back with the next hover.
+        bool shown = false;
+        for (int hover = 0; hover < 3 && !shown; ++hover) {
+            if (hover > 0) restAndRepaint();
+            PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(c.at.x, c.at.y));
+            shown = WaitPixel(c.probe.x, c.probe.y, c.look, 3, 2000);
+        }
+        EXPECT_TRUE(shown) << std::hex << Pixel(c.probe.x, c.probe.y);
+        restAndRepaint();
         EXPECT_TRUE(WaitPixel(c.probe.x, c.probe.y, c.rest));
     }
 }

@@ -10,6 +10,7 @@
 #include "shell/pages/tip_panel.h"
 #include "shell/title_bar.h"
 #include "shell/title_bar_buttons.h"
+#include "shell/updater.h"
 #include "ui/windows/list_pages.h"
 #include "widgets/clocks/clock_window.h"
 #include "widgets/focus/focus_space.h"
@@ -37,6 +38,7 @@ void WireHooks() {
 
     // The title strip's drop-down menu.
     gTitleBarHooks.openDropDownMenu = [](HWND window) { OpenDropDownMenu(window); };
+    gDropDownMenuHooks.checkForUpdates = CheckForUpdates;
 
     // The sticky notes' faces taken from the card list.
     gStickyNotePaintHooks.cardDocumentPath = CardDocumentPath;

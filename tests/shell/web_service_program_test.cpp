@@ -95,4 +95,30 @@ TEST_F(WebServiceProgramTest, EachStartAsksForTheSponsorsOnceAndNeverKeepsAnUnsi
     EXPECT_TRUE(pvtest::WaitFor([&] { return FilesIn(Tollando() + L"\\App") == 0; }));
 }
 
+TEST_F(WebServiceProgramTest, CheckForUpdatesTellsTheUserWhenTheUpdaterCouldNotBeHadOrWasRefused) {
+    const int refusing = LoopbackServer::RefusingPort();
+    for (const bool serverUp : {true, false}) {
+        SCOPED_TRACE(serverUp ? "refused file" : "no server");
+        if (!serverUp) SetHostValue(L"DownloadHost", L"http://127.0.0.1:" + std::to_wstring(refusing));
+        Start(pvtest::SettingsText(1017));
+        const int before = RequestsFor("/Update/Tollandor.exe");
+        pvtest::ClickClient(main, width - 105, 20);  // the drop-down button
+        std::optional<pvtest::WindowInfo> menu;
+        ASSERT_TRUE(pvtest::WaitFor([&] {
+            menu = pvtest::FindTopLevel(L"Pavolet.FloatWindow.DMenu.Class", L"Pavolet.Float.DMemu", program.Pid());
+            return menu && menu->visible && menu->alpha == 255;  // dropped in
+        }));
+        pvtest::ClickClient(menu->hwnd, 100, 112);  // "检查更新"
+        // The tip's box: 60 % by 34 % of the client area, centred, light.
+        const int bw = width * 6 / 10, bh = height * 34 / 100;
+        const int bx = width / 2 - bw / 2, by = height / 2 - bh / 2;
+        EXPECT_TRUE(pvtest::WaitFor([&] { return mainui::Light(Pixel(bx + 10, by + bh - 10), 150); }));
+        if (serverUp) {
+            EXPECT_GT(RequestsFor("/Update/Tollandor.exe"), before);
+        }
+        EXPECT_EQ(FilesIn(Tollando() + L"\\App"), 0u);
+        program.Kill();
+    }
+}
+
 }  // namespace

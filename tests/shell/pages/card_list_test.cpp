@@ -97,6 +97,26 @@ TEST_F(CardsTab, APreparedFileShowsEachCardWithItsOwnDocumentAndTheWheelScrollsI
     EXPECT_TRUE(WaitPixel(x, CardTop(1) + 120 - 60, RGB(255, 0, 0)));
 }
 
+TEST_F(CardsTab, HoveringACardVeilsItAndLeavingItShowsItAgain) {
+    const std::vector<std::wstring> cards = {red};
+    StartOnCards(&cards);
+    const int x = CardCentreX(), y = CardTop(1) + 20;
+    ASSERT_TRUE(WaitPixel(x, y, RGB(255, 0, 0)));
+    // Over nothing first, as a moving cursor is; handled before the cursor goes on, since
+    // the controls look at the real cursor.
+    pvtest::MoveCursorToClient(main, x, height - 60);
+    SendMessageTimeoutW(main, WM_MOUSEMOVE, 0, MAKELPARAM(x, height - 60), SMTO_ABORTIFHUNG, 5000, nullptr);
+    pvtest::MoveCursorToClient(main, x, y);
+    PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    // The blurred card under the grey veil of "+ 预览卡片".
+    EXPECT_TRUE(pvtest::WaitFor([&] {
+        const COLORREF c = Pixel(x, y);
+        return GetRValue(c) < 200 && GetRValue(c) > GetGValue(c) + 40;
+    }));
+    RestCursor();
+    EXPECT_TRUE(WaitPixel(x, y, RGB(255, 0, 0)));
+}
+
 TEST_F(CardsTab, WithoutAFileTheEmptyNoticeShowsAndNothingTakesARightClick) {
     StartOnCards(nullptr);
     // The notice's first line, centred: some of its pixels are in the notice colour.

@@ -134,6 +134,23 @@ TEST_F(DropDownMenu, SwitchesShowTheirStateAndAClickElsewhereClosesAndSavesTheSe
     EXPECT_NE(OpenMenu(), nullptr);
 }
 
+// A real press on the drop-down button while the menu is open closes it; that click only
+// clears the strip's flag, so the next one opens the menu again.
+TEST_F(DropDownMenu, TheButtonClosesAnOpenMenuAndTheNextClickOpensItAgain) {
+    Start(pvtest::SettingsText(kCurrentAppVersion));
+    ASSERT_NE(OpenMenu(), nullptr);
+    const RECT m = MainRect();
+    POINT button{width - 105, 20};
+    ClientToScreen(main, &button);
+    pvtest::ClickScreen(button.x, button.y);
+    ASSERT_TRUE(WaitClosed());
+    pvtest::ClickScreen(button.x, button.y);
+    EXPECT_TRUE(pvtest::WaitFor([&] {
+        auto found = pvtest::FindTopLevel(kDropDownMenuClass, kDropDownMenuTitle, program.Pid());
+        return found && found->visible && found->rect.left == m.right - 285;
+    }));
+}
+
 TEST_F(DropDownMenu, AutostartOnOffOnLeavesOneRunValueHoldingTheQuotedPath) {
     const std::wstring exe = pvtest::ExeDir() + L"\\Pavolet.exe";
     RemoveRunValue(L"Pavolet");

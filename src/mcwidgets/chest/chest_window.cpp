@@ -528,7 +528,7 @@ void LayoutChestSlots() {
         item->y = o.y + item->baseY;
         item->slot = slot;
         const std::wstring text = ShownSlotText(slot);
-        if (HoldsPath(text)) item->icon = CreateBitmapFromShellIcon(gDcRenderTarget, text.c_str(), static_cast<int>(37 * s));
+        if (HoldsPath(text)) item->icon = CreateBitmapFromShellIcon(SharedDcRenderTarget(), text.c_str(), static_cast<int>(37 * s));
         gChestSlots.push_back(std::move(item));
     }
 }

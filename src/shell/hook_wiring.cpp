@@ -1,5 +1,6 @@
 #include "shell/hook_wiring.h"
 
+#include "mcwidgets/hotbar/hotbar_hooks.h"
 #include "mcwidgets/minecraft_hooks.h"
 #include "script/script_host.h"
 #include "script/script_hooks.h"
@@ -35,6 +36,7 @@ void WireHooks() {
     ConnectMinecraftWidgets();
     ConnectFocusSpace();
     ConnectClosePassword();
+    ConnectHotbar();
 
     // The title strip's drop-down menu.
     gTitleBarHooks.openDropDownMenu = [](HWND window) { OpenDropDownMenu(window); };

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "markup/local_storage.h"
+#include "mcwidgets/hotbar/hotbar_files.h"
+#include "mcwidgets/hotbar/hotbar_window.h"
 #include "shell/main_window.h"
 #include "shell/pages/card_list.h"
 #include "shell/pages/crash_window.h"
@@ -86,5 +88,6 @@ void LoadSettingsAndRestore() {
         for (int slot = pv::kFirstWidgetSlot; slot <= pv::kLastWidgetSlot; ++slot) CreateClockWindow(slot, 0);
     if (Exists(d.componentsDir) && CalendarsFileExists())
         for (int slot = pv::kFirstWidgetSlot; slot <= pv::kLastWidgetSlot; ++slot) CreateCalendarWindow(slot, 0);
+    if (Exists(d.componentsDir) && Exists(HotbarFilePath().c_str())) LoadHotbar();
     LoadLocalStorage();
 }

@@ -1,0 +1,4 @@
+#pragma once
+
+// Links the desktop hotbar to the launch router.
+void ConnectHotbar();

@@ -11,6 +11,9 @@
 
 #include "chest_test_util.h"
 #include "mcwidgets/chest/chest_inventory.h"
+#include "mcwidgets/chest/chest_window.h"
+#include "mcwidgets/minecraft_hooks.h"
+#include "shell/settings.h"
 #include "mcwidgets/hotbar/hotbar_files.h"
 #include "mcwidgets/hotbar/hotbar_hooks.h"
 #include "shell/launch_router.h"
@@ -74,20 +77,19 @@ HDROP MakeDrop(const std::vector<std::wstring>& paths) {
     return static_cast<HDROP>(memory);
 }
 
-std::vector<UINT> gFakeChestMessages;
-LRESULT CALLBACK FakeChestProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == pv::kMsgChestClose) gFakeChestMessages.push_back(message);
+LRESULT CALLBACK StandInMainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-HWND MakeFakeChest() {
+// The chest screen wants a running main window: a plain stand-in of its class and title.
+HWND MakeStandInMainWindow() {
     WNDCLASSW wc{};
-    wc.lpfnWndProc = FakeChestProc;
+    wc.lpfnWndProc = StandInMainProc;
     wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = kHotbarChestClass;
+    wc.lpszClassName = L"PAVOLET";
     RegisterClassW(&wc);
-    return CreateWindowExW(WS_EX_NOACTIVATE, kHotbarChestClass, kHotbarChestTitle, WS_POPUP, 0, 0, 10, 10, nullptr,
-                           nullptr, GetModuleHandleW(nullptr), nullptr);
+    return CreateWindowExW(WS_EX_NOACTIVATE, L"PAVOLET", L"Pavolet", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
 }
 
 class HotbarTest : public testing::Test {
@@ -111,22 +113,33 @@ protected:
         gDpiScale = 1.0;
         savedHandlers_ = gLaunchHandlers;
         ConnectHotbar();
+        ConnectMinecraftWidgets();
+        gMcWidgetEffects = false;
+        gChestPlaySound = [](const wchar_t*) {};
         gShellOpen = [this](HWND, const wchar_t* verb, const wchar_t* file, const wchar_t* parameters,
                             int) -> INT_PTR {
             launches.push_back(std::wstring(verb) + L"|" + file + L"|" + (parameters ? parameters : L"-"));
             return 42;
         };
         savedOpenChest_ = gHotbarOpenChest;
-        gHotbarOpenChest = [this] { ++chestOpenings; };
+        gHotbarOpenChest = [this] {
+            ++chestOpenings;
+            savedOpenChest_();
+        };
+        main_ = MakeStandInMainWindow();
+        gMainWindow = main_;
         gHotbarSettings = HotbarSettings();
         gHotbarPresets = HotbarPresets(kHotbarPresetCount);
         gHotbarSceneShown = 0;
-        gFakeChestMessages.clear();
         pvtest::SetCursorAndSettle(1, 1);
     }
     void TearDown() override {
         if (HWND bar = FindHotbarWindow()) DestroyWindow(bar);
+        if (HWND chest = FindChestWindow()) DestroyWindow(chest);
+        gChestPlaySound = PlayChestResourceSound;
         if (gPopupMenuWindow && IsWindow(gPopupMenuWindow)) DestroyWindow(gPopupMenuWindow);
+        DestroyWindow(main_);
+        gMainWindow = nullptr;
         gShellOpen = ShellExecuteOpen;
         gHotbarOpenChest = savedOpenChest_;
         gLaunchHandlers = savedHandlers_;
@@ -167,6 +180,7 @@ protected:
 private:
     LaunchHandlers savedHandlers_;
     std::function<void()> savedOpenChest_;
+    HWND main_ = nullptr;
 };
 
 pvtest::DesktopShell* HotbarTest::shell_ = nullptr;
@@ -340,11 +354,10 @@ TEST_F(HotbarTest, HotKeysHideAndRestoreDropAndRaiseAndToggleTheChest) {
 
     SendMessageW(bar, WM_HOTKEY, kHotbarHotkeyChest, 0);
     EXPECT_EQ(chestOpenings, 1);
-    HWND chest = MakeFakeChest();
+    EXPECT_TRUE(PumpUntil([] { return FindChestWindow() != nullptr; }, 3000));
     SendMessageW(bar, WM_HOTKEY, kHotbarHotkeyChest, 0);
     EXPECT_EQ(chestOpenings, 1);
-    EXPECT_EQ(gFakeChestMessages.size(), 1u);
-    DestroyWindow(chest);
+    EXPECT_TRUE(PumpUntil([] { return FindChestWindow() == nullptr; }, 3000));
 }
 
 TEST_F(HotbarTest, HoverKeysChangeExactlyWhatTheyNameAndNothingAwayFromTheBar) {
@@ -381,10 +394,13 @@ TEST_F(HotbarTest, HoverKeysChangeExactlyWhatTheyNameAndNothingAwayFromTheBar) {
     key('E', true);
     key('E', true, true);
     EXPECT_EQ(chestOpenings, 1);
-    HWND chest = MakeFakeChest();
+    ASSERT_TRUE(PumpUntil([] { return FindChestWindow() != nullptr; }, 3000));
+    EXPECT_EQ(gChestOpenLatch, 1);
     key('Q', true);
     EXPECT_EQ(gChestInventory.slots[57], L"C:\\x.exe");
-    DestroyWindow(chest);
+    SendMessageW(FindChestWindow(), pv::kMsgChestClose, 0, 0);
+    ASSERT_TRUE(PumpUntil([] { return FindChestWindow() == nullptr; }, 3000));
+    EXPECT_EQ(gChestOpenLatch, 0);
 
     // With the pointer away nothing changes.
     const std::string chestBefore = ReadFile(ChestFilePath());

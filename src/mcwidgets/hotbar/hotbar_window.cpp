@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "mcwidgets/chest/chest_inventory.h"
+#include "mcwidgets/chest/chest_window.h"
 #include "mcwidgets/hotbar/hotbar_files.h"
 #include "shell/launch_router.h"
 #include "shell/shell_open.h"
@@ -44,7 +45,6 @@ HotbarHotkeyHooks gHotbarHotkeyHooks;
 
 namespace {
 
-constexpr UINT_PTR kHoverKeysTimer = 171;  // unused: hover keys come as key messages
 constexpr int kHideSteps = 20;
 constexpr int kBounceEnd = 15;
 constexpr int kRiseEnd = 19;
@@ -92,8 +92,6 @@ HWND FindOwn(const wchar_t* className, const wchar_t* title) {
     }
     return nullptr;
 }
-
-HWND ChestWindow() { return FindOwn(kHotbarChestClass, kHotbarChestTitle); }
 
 HWND DesktopView() {
     if (HWND worker = FindWindowExW(nullptr, nullptr, L"WorkerW", nullptr))
@@ -202,12 +200,13 @@ void OnHoverKey(HWND hwnd, WPARAM key, LPARAM lParam) {
     if (key == 'C') gHeldC = 1;
     if (key == 'X') gHeldX = 1;
     if (lParam & (1 << 30)) return;  // a held key acts once
-    if (ChestWindow()) return;
+    if (gChestOpenLatch || FindChestWindow()) return;
     POINT cursor{};
     GetCursorPos(&cursor);
     const RECT area = HotbarHoverRect(hwnd);
     if (!PtInRect(&area, cursor)) return;
     if (key == 'E') {
+        gChestOpenLatch = 1;
         gHotbarOpenChest();
         return;
     }
@@ -355,7 +354,7 @@ void OnHotkey(HWND hwnd, WPARAM id) {
         ApplyZOrder(hwnd);
         RedrawHotbar(hwnd);
     } else if (id == kHotbarHotkeyChest) {
-        if (HWND chest = ChestWindow()) {
+        if (HWND chest = FindChestWindow()) {
             SendMessageW(chest, pv::kMsgChestClose, 0, 0);
         } else {
             gHotbarOpenChest();

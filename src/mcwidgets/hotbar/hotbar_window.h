@@ -19,8 +19,6 @@
 
 inline constexpr wchar_t kHotbarWindowClass[] = L"Pavolet.NewHotbar.Class";
 inline constexpr wchar_t kHotbarWindowTitle[] = L"Pavolet.NewHotbar";
-inline constexpr wchar_t kHotbarChestClass[] = L"Pavolet.tarnel.newChest.Class";
-inline constexpr wchar_t kHotbarChestTitle[] = L"ChestMain";
 
 // The hot keys' ids.
 inline constexpr int kHotbarHotkeyHide = 1;
@@ -69,7 +67,7 @@ extern BYTE gHotbarZChanged;
 extern int gHotbarAnimating;
 extern int gHotbarHideStep, gHotbarBounceStep, gHotbarRiseStep;
 
-// Opens the chest (through the router's door until the chest screen is linked in).
+// Opens the chest screen (the router's chest door).
 extern std::function<void()> gHotbarOpenChest;
 // The scene's painter and its two menus, set by the scene module.
 struct HotbarSceneHooks {

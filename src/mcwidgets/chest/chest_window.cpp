@@ -17,7 +17,6 @@
 #include "ui/drawing/d2d_shapes.h"
 #include "ui/drawing/d2d_targets.h"
 #include "ui/drawing/d2d_text.h"
-#include "ui/drawing/gdi_scope.h"
 #include "ui/drawing/palette.h"
 #include "ui/messages.h"
 #include "ui/util/data_paths.h"
@@ -578,21 +577,7 @@ void PaintChest(HWND hwnd, ID2D1RenderTarget* target) {
 
 void RedrawChestWindow(HWND hwnd) {
     if (!hwnd || !IsWindow(hwnd)) return;
-    RECT client{};
-    GetClientRect(hwnd, &client);
-    pv::WindowDc screen(nullptr);
-    pv::MemoryCanvas canvas(screen.Get(), client.right, client.bottom, pv::MemoryCanvas::Kind::kDib32);
-    if (!canvas.Ok()) return;
-    DrawWithDcTarget(hwnd, canvas.Dc(), PaintChest);
-    const LONG_PTR ex = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
-    if (!(ex & WS_EX_LAYERED)) SetWindowLongPtrW(hwnd, GWL_EXSTYLE, ex | WS_EX_LAYERED);
-    RECT window{};
-    GetWindowRect(hwnd, &window);
-    POINT origin{window.left, window.top};
-    POINT source{0, 0};
-    SIZE size{client.right, client.bottom};
-    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    UpdateLayeredWindow(hwnd, screen.Get(), &origin, &size, canvas.Dc(), &source, 0, &blend, ULW_ALPHA);
+    PresentLayeredWithDcTarget(hwnd, PaintChest);
     // Timer 11 runs only while a control animates; a closing chest has stopped it for good.
     if (!gChestClosing) pv::SyncAnimationTimer(hwnd, 16);
 }

@@ -107,22 +107,7 @@ int ShowTopNotice(HWND owner, const wchar_t* message) {
     return -1;
 }
 
-void RenderMessagePopup(HWND hwnd) {
-    const SIZE size = ClientSize(hwnd);
-    pv::WindowDc screen(nullptr);
-    pv::MemoryCanvas canvas(screen.Get(), size.cx, size.cy, pv::MemoryCanvas::Kind::kDib32);
-    if (!canvas.Ok()) return;
-    DrawWithDcTarget(hwnd, canvas.Dc(), PaintMessagePopup);
-    const LONG_PTR ex = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
-    if (!(ex & WS_EX_LAYERED)) SetWindowLongPtrW(hwnd, GWL_EXSTYLE, ex | WS_EX_LAYERED);
-    RECT window{};
-    GetWindowRect(hwnd, &window);
-    POINT origin{window.left, window.top};
-    POINT source{0, 0};
-    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    SIZE imageSize = size;
-    UpdateLayeredWindow(hwnd, screen.Get(), &origin, &imageSize, canvas.Dc(), &source, 0, &blend, ULW_ALPHA);
-}
+void RenderMessagePopup(HWND hwnd) { PresentLayeredWithDcTarget(hwnd, PaintMessagePopup); }
 
 void PaintMessagePopup(HWND hwnd, ID2D1RenderTarget* target) {
     const double s = gDpiScale;

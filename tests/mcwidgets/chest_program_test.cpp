@@ -31,11 +31,16 @@ TEST_F(ChestProgramTest, ACardOpensTheChestAndTheProgramStillEndsOn4083) {
             if (w.pid == program.Pid()) return true;
         return false;
     }, 30000));
-    pvtest::ClickScreen(120, 360);
-    EXPECT_TRUE(pvtest::WaitFor([&] {
+    auto shown = [&] {
         auto found = chest();
         return found && found->visible && (found->exStyle & WS_EX_TOPMOST);
-    }, 30000)) << program.Output();
+    };
+    // A click that comes before the note is ready does nothing: click again then.
+    for (int attempt = 0; attempt < 5 && !shown(); ++attempt) {
+        if (!chest()) pvtest::ClickScreen(120, 360);
+        pvtest::WaitFor(shown, 6000);
+    }
+    EXPECT_TRUE(shown()) << program.Output();
 
     PostMessageW(main, pv::kMsgExitApp, 0, 1);
     const auto code = program.WaitForExit(30000);

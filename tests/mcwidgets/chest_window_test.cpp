@@ -308,6 +308,35 @@ TEST_F(ChestWindowTest, ASecondRequestClosesItWithoutReloading) {
     EXPECT_FALSE(fs::exists(NamedChestsFilePath()));
 }
 
+TEST_F(ChestWindowTest, TheOutsideFrameWindowKeepsItShut) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = kMinecraftFrameClass;
+    RegisterClassW(&wc);
+    HWND frame = CreateWindowExW(WS_EX_NOACTIVATE, kMinecraftFrameClass, kMinecraftFrameTitle, WS_POPUP, 0, 0, 10, 10,
+                                 nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(OpenChest(), 0);
+    EXPECT_EQ(OpenByCard(), nullptr);
+    EXPECT_EQ(OpenByCard(L"Chest2", L"Box"), nullptr);
+    EXPECT_EQ(gNamedChestOpen, 0);
+    DestroyWindow(frame);
+    EXPECT_EQ(OpenChest(), 1);
+    EXPECT_NE(FindChestWindow(), nullptr);
+}
+
+TEST_F(ChestWindowTest, ALongFileNameIsCutForTheSlotMenusTitle) {
+    const std::wstring name = std::wstring(300, L'n') + L".exe";
+    WriteFile(ChestFilePath(), MainFile({{7, L"C:\\" + name}}));
+    HWND chest = OpenAtRest();
+    ASSERT_NE(chest, nullptr);
+    gChestEditMode = 1;
+    ClickSlot(chest, 7, true);
+    ASSERT_TRUE(PumpUntil([] { return gPopupMenuWindow && std::wstring(gPopupMenu.itemTexts[2]) == L"删除"; }));
+    EXPECT_EQ(std::wstring(gPopupMenu.title), name.substr(0, 255));
+}
+
 TEST_F(ChestWindowTest, SlotClicksLaunchThroughTheShellWithTheirBlanks) {
     WriteFile(ChestFilePath(), MainFile({{1, L"C:\\My%20Links\\tool.LNK"},
                                          {2, L"C:\\My%20Docs\\a%20b.txt"},
@@ -443,7 +472,12 @@ TEST_F(ChestWindowTest, EditModeEditsAndEmptiesSlotsAndItsSettingsWindowSetsScal
     EXPECT_EQ(r.bottom - r.top, ScreenH());
 
     // The scale slider clamps and greys above 2.1; the switch stores the effects.
-    ASSERT_TRUE(PumpUntil([] { return gChestScaleSlider && gChestEffectsSwitch && gChestCloseButton; }));
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            RedrawWindow(settings, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            return gChestScaleSlider && gChestEffectsSwitch && gChestCloseButton;
+        },
+        10000));
     for (const auto& [value, scale, colour] : {std::tuple{100, 2.2, 0x505050u}, std::tuple{10, 0.5, 0x141414u},
                                                std::tuple{70, 70 / 33.3, 0x505050u}, std::tuple{33, 33 / 33.3, 0x141414u}}) {
         gChestScaleSlider->value = value;

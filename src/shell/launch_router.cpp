@@ -152,7 +152,8 @@ void OpenEmitterAtCursor(const wchar_t* command, HWND caller) {
 }
 
 void StartHover(const wchar_t* command, HWND caller) {
-    if (!caller) return;
+    // Only a sticky note's timers end the look again; another window would keep them.
+    if (!caller || StickyNoteSlotOf(caller) == 0) return;
     SetTimer(caller, kNoteTimerFadeIn, 5, nullptr);
     if (LaunchContains(command, kHoverGlint)) SetTimer(caller, kNoteTimerGlint, 10, nullptr);
 }

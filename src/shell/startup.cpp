@@ -12,9 +12,12 @@
 #include "shell/pages/about_page.h"
 #include "shell/pages/card_list.h"
 #include "shell/pages/extensions_page.h"
+#include "shell/pages/gallery_tabs.h"
+#include "shell/pages/home_tab.h"
 #include "shell/pages/init2_page.h"
 #include "shell/pages/init_page.h"
 #include "shell/pages/oobe_page.h"
+#include "shell/pages/theme_tab.h"
 #include "shell/pages/tip_panel.h"
 #include "shell/process_exit.h"
 #include "shell/settings.h"
@@ -116,6 +119,10 @@ void WriteIconFontFile() {
 // The main window's pages, and the tip panel for the parts that tell the user something.
 void RegisterMainWindowPages() {
     RegisterInitPage();
+    // The "Init" page's own tabs.
+    RegisterHomeTab();
+    RegisterGalleryTabs();
+    RegisterThemeTab();
     RegisterTipPanel();
     RegisterListPages();
     // Tab 4, the cards.

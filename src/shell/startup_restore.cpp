@@ -12,6 +12,7 @@
 #include "shell/main_window.h"
 #include "shell/pages/card_list.h"
 #include "shell/pages/crash_window.h"
+#include "shell/pages/home_blocks.h"
 #include "shell/pages/tip_panel.h"
 #include "shell/settings.h"
 #include "ui/messages.h"
@@ -90,4 +91,6 @@ void LoadSettingsAndRestore() {
         for (int slot = pv::kFirstWidgetSlot; slot <= pv::kLastWidgetSlot; ++slot) CreateCalendarWindow(slot, 0);
     if (Exists(d.componentsDir) && Exists(HotbarFilePath().c_str())) LoadHotbar();
     LoadLocalStorage();
+    // The home tab's own tiles, kept in LocalStorage.
+    LoadHomeBlocks();
 }

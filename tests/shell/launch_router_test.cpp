@@ -375,6 +375,12 @@ TEST_F(LaunchRouterTest, EmitterIsCentredOnTheCursorAndSizedByTheCaller) {
 
 TEST_F(LaunchRouterTest, HoverStartsTheFadeTimerAndTheGlintTimerForEnchantments) {
     HWND caller = MakeWindow(L"RouterCaller", L"caller", CallerProc, 100);
+    // A window that is no sticky note (a home tile's main window) starts no timer.
+    gTimersSeen.clear();
+    Run(L"Pavolet.dohover:enchantment", caller);
+    PumpFor(80);
+    EXPECT_TRUE(gTimersSeen.empty());
+    SetWindowLongPtrW(caller, GWLP_USERDATA, kFirstStickyNoteSlot);
     gTimersSeen.clear();
     Run(L"Pavolet.dohover:plain", caller);
     PumpFor(80);

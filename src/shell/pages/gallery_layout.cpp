@@ -49,3 +49,20 @@ const wchar_t* CategoryRowIcon(std::wstring_view itemText) {
 }
 
 }  // namespace pv
+
+namespace pv {
+
+GalleryCardSize GalleryCardSizeFor(int clientWidth, int clientHeight) {
+    const int fifth = static_cast<int>(0.22 * clientWidth);
+    const int width = clientWidth > 900 ? 240 : std::max(140, fifth);
+    const int height = clientHeight > 650 ? 240 : std::clamp(fifth, 140, 240);
+    return {width, height};
+}
+
+bool SponsorCardOnTab(int tab, int randomSlot) {
+    if (tab == 2) return randomSlot == 3 || randomSlot == 7;
+    if (tab == 3) return randomSlot == 1 || randomSlot == 2 || randomSlot == 9;
+    return false;
+}
+
+}  // namespace pv

@@ -40,3 +40,19 @@ const wchar_t* CategoryHeaderText(std::wstring_view title);
 const wchar_t* CategoryRowIcon(std::wstring_view itemText);
 
 }  // namespace pv
+
+namespace pv {
+
+// A gallery tab's cell: 240 x 240 in a client area wider than 900 and higher than 650;
+// below, the width is max(140, 0.22 W) and the height, while H <= 650, 0.22 W clamped
+// to 140..240.
+struct GalleryCardSize {
+    int width;
+    int height;
+};
+GalleryCardSize GalleryCardSizeFor(int clientWidth, int clientHeight);
+
+// Whether the sponsor card joins tab 2 (slots 3 and 7) or tab 3 (slots 1, 2 and 9).
+bool SponsorCardOnTab(int tab, int randomSlot);
+
+}  // namespace pv

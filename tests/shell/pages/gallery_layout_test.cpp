@@ -63,3 +63,27 @@ TEST(GalleryLayout, HeaderTextAndRowIcons) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GalleryLayout, TabCardsFollowTheClientSize) {
+    const struct {
+        int w, h, cardWidth, cardHeight;
+    } cases[] = {{1150, 660, 240, 240}, {800, 600, 176, 176}, {600, 900, 140, 240},
+                 {901, 651, 240, 240}, {900, 650, 198, 198}, {500, 400, 140, 140}, {1300, 600, 240, 240}};
+    for (const auto& c : cases) {
+        const pv::GalleryCardSize size = pv::GalleryCardSizeFor(c.w, c.h);
+        EXPECT_EQ(size.width, c.cardWidth) << c.w << "x" << c.h;
+        EXPECT_EQ(size.height, c.cardHeight) << c.w << "x" << c.h;
+    }
+}
+
+TEST(GalleryLayout, SponsorCardJoinsTheTabOfItsSlot) {
+    for (int slot = 0; slot <= 10; ++slot) {
+        EXPECT_EQ(pv::SponsorCardOnTab(2, slot), slot == 3 || slot == 7) << slot;
+        EXPECT_EQ(pv::SponsorCardOnTab(3, slot), slot == 1 || slot == 2 || slot == 9) << slot;
+        EXPECT_FALSE(pv::SponsorCardOnTab(1, slot));
+    }
+}
+
+}  // namespace

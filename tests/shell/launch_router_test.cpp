@@ -21,6 +21,7 @@
 #include "ui/windows/message_pump.h"
 #include "ui/windows/page_transitions.h"
 #include "ui/windows/screen_mask.h"
+#include "widgets/notes/note_record.h"
 #include "widgets/notes/note_window.h"
 #include "widgets/placement/placement_overlay.h"
 

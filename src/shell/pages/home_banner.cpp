@@ -14,6 +14,17 @@
 #include "ui/util/hooks.h"
 
 std::wstring gSponsorText;
+
+void DrawD2DOnLayer(HWND window, HDC dc, const D2DPainter& painter) {
+    RECT client{};
+    GetClientRect(window, &client);
+    const int w = client.right - client.left, h = client.bottom - client.top;
+    pv::MemoryCanvas layer(dc, w, h, pv::MemoryCanvas::Kind::kDib32);
+    if (!layer.Ok()) return;
+    DrawWithDcTarget(window, layer.Dc(), painter);
+    const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    AlphaBlend(dc, 0, 0, w, h, layer.Dc(), 0, 0, w, h, blend);
+}
 HomeBannerHooks gHomeBannerHooks;
 
 namespace {
@@ -75,7 +86,7 @@ double ThirdCardWidth(const Frame& f) { return f.W - (80 * f.s + f.A + f.B); }
 void DrawHover(HWND window, const std::function<void(ID2D1RenderTarget*)>& look) {
     pv::WindowDc dc(window);
     if (!dc.Get()) return;
-    DrawWithDcTarget(window, dc.Get(), [&](HWND, ID2D1RenderTarget* target) { look(target); });
+    DrawD2DOnLayer(window, dc.Get(), [&](HWND, ID2D1RenderTarget* target) { look(target); });
 }
 
 int RunAsMainWindow(const std::wstring& command) {
@@ -153,7 +164,7 @@ void PaintSupportTileHover(pv::HomeBanner& banner, int fs, ID2D1RenderTarget* t)
 namespace pv {
 
 void HomeBanner::Draw(HWND w, HDC dc) {
-    DrawWithDcTarget(w, dc, [this](HWND painted, ID2D1RenderTarget* target) { PaintDashboard(*this, painted, target); });
+    DrawD2DOnLayer(w, dc, [this](HWND painted, ID2D1RenderTarget* target) { PaintDashboard(*this, painted, target); });
 }
 
 void HomeBanner::AttachAndDraw(HWND w, HDC dc, Kestrix::KestrixControl*) {

@@ -23,6 +23,10 @@ struct HomeBannerHooks {
 };
 extern HomeBannerHooks gHomeBannerHooks;
 
+// Direct2D drawing on a cleared layer of the client's size, blended onto the DC, so
+// the pixels around what is drawn stay as they were.
+void DrawD2DOnLayer(HWND window, HDC dc, const std::function<void(HWND, ID2D1RenderTarget*)>& painter);
+
 namespace pv {
 
 class HomeBanner : public Kestrix::KestrixControl {

@@ -7,7 +7,8 @@
 #include "shell/pages/home_blocks.h"
 #include "shell/pages/tip_panel.h"
 #include "ui/drawing/blur.h"
-#include "ui/drawing/d2d_targets.h"
+#include "shell/pages/home_banner.h"
+#include "ui/drawing/d2d_shapes.h"
 #include "ui/drawing/gdi_shapes.h"
 #include "ui/drawing/gdi_text.h"
 #include "ui/drawing/palette.h"
@@ -174,8 +175,10 @@ void PaintBlockEditor(HWND w, HDC dc) {
     const COLORREF text = pv::PaletteText();
     BlurDcArea(dc, 4, 4, false, 0, 0, width, height);
     FillRectAlpha(dc, 0, 0, width, height, 180, 0x141414);
-    DrawRoundRectWithDcTarget(w, dc, pv::PaletteTone10(), 200, 125, float(f), float(height - 210), 12, 0.75f, 2,
-                              pv::PaletteTone30(), 0.0f, false);
+    DrawD2DOnLayer(w, dc, [&](HWND, ID2D1RenderTarget* target) {
+        DrawRoundRectD2D(target, pv::PaletteTone10(), 200, 125, float(f), float(height - 210), 12, 0.75f, 2,
+                         pv::PaletteTone30(), 0.0f, false);
+    });
     DrawTextAlignedWithFont(dc, 200, 130, f, 40, L"创建", 20, kBoldYahei, 1, text);
     const int rows[] = {187, 247, 307, 367};
     for (int i = 0; i < 4; ++i) {

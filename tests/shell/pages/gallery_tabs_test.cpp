@@ -44,6 +44,8 @@ protected:
         if (main) SendMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(900, 600));
         PumpMessagesFor(100);
         gStopAnimations = 0;
+        RegisterTab(2, nullptr);
+        RegisterTab(3, nullptr);
         pagetest::HideMainWindow();
     }
     void ShowTab(int tab) {

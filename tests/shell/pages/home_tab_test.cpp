@@ -55,6 +55,7 @@ protected:
         if (main) hometest::Rest(main);
         hometest::ClearBlocks();
         gLocalStorage.root.reset();
+        RegisterTab(1, nullptr);
         pagetest::HideMainWindow();
     }
     void Show(const std::wstring& items) {
@@ -97,6 +98,9 @@ TEST_F(HomeTab, DashboardTilesAndPageButtonInTheirPlacesAndColours) {
         EXPECT_TRUE(Near(Pixel(X() + A() + 70, Y() + 50), RGB(45, 137, 239), 12));
         EXPECT_TRUE(Near(Pixel(X() + A() + 64, Y() + 90), 0xC85C6C, 8)) << std::hex << Pixel(X() + A() + 64, Y() + 90);
         EXPECT_TRUE(Near(Pixel(X() + A() + 64, Y() + 130), 0xC85C6C, 8));
+        // Around the dashboard and the row the page keeps its own colour.
+        for (POINT p : {POINT{300, 400}, POINT{100, Y() + Ht() + 10}, POINT{size.cx - 20, size.cy - 20}})
+            EXPECT_TRUE(Near(Pixel(p.x, p.y), pv::PaletteColor(), 2)) << p.x << "," << p.y << " " << std::hex << Pixel(p.x, p.y);
         // The thanks box inside card 3.
         EXPECT_TRUE(Near(Pixel(X() + A() + B() + 85, Y() + 140), pv::PaletteTone30(), 4));
 

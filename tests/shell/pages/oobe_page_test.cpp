@@ -161,8 +161,8 @@ TEST_F(OobePageTest, StartButtonLeavesForTheHomePageFromAnyTab) {
     HWND main = Start(SettingsText(1016));
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(HoverUntil(main, 272, 100, [&] { return ClientPixel(main, Marker(2).x, Marker(2).y) == kMarker; }));
-    // The home page's background in the default palette.
-    EXPECT_TRUE(ClickUntil(main, w - 180, h - 100, [&] { return ClientPixel(main, 600, 400) == RGB(38, 41, 54); }));
+    // The home page's background in the default palette, beside its row of tiles.
+    EXPECT_TRUE(ClickUntil(main, w - 180, h - 100, [&] { return ClientPixel(main, 300, 400) == RGB(38, 41, 54); }));
     EXPECT_NE(ClientPixel(main, w - 278, h - 118), kCardFace);
 }
 

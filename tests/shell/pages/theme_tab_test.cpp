@@ -42,6 +42,7 @@ protected:
         gThemePalette = ThemePalette{};
         UpdateThemePalette();
         gNavBarCacheValid = 0;
+        RegisterTab(5, nullptr);
         pagetest::HideMainWindow();
     }
     COLORREF Pixel(int x, int y) const { return pvtest::ClientPixel(main, x, y); }

@@ -5,6 +5,7 @@
 #include "shell/main_window.h"
 #include "shell/pages/gallery_drawing.h"
 #include "shell/pages/home_blocks.h"
+#include "shell/pages/theme_tab.h"
 #include "shell/pages/tip_panel.h"
 #include "ui/drawing/blur.h"
 #include "shell/pages/home_banner.h"
@@ -129,13 +130,7 @@ void EditBlockEvent(HWND window) {
 }
 
 void ChooseBlockColour(HWND window) {
-    CHOOSECOLORW choose{};
-    choose.lStructSize = sizeof choose;
-    choose.hwndOwner = window;
-    choose.rgbResult = gBlockColourDialogColour;
-    choose.lpCustColors = gBlockColourDialogCustom.data();
-    choose.Flags = CC_RGBINIT | CC_FULLOPEN;
-    if (ChooseColorW(&choose)) gBlockColourDialogColour = choose.rgbResult;
+    AskColourFullOpen(window, gBlockColourDialogColour, gBlockColourDialogCustom);
     gBlockEditorStyle.fillColor = gBlockColourDialogColour;
     Repaint(window);
 }

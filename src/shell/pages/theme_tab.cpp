@@ -75,14 +75,18 @@ void ApplySeaTheme(HWND window) {
     FinishTheme(window);
 }
 
-void ApplyCustomTheme(HWND window) {
+void AskColourFullOpen(HWND owner, COLORREF& remembered, std::array<COLORREF, 16>& custom) {
     CHOOSECOLORW choose{};
     choose.lStructSize = sizeof choose;
-    choose.hwndOwner = window;
-    choose.rgbResult = gThemeDialogColour;
-    choose.lpCustColors = gThemeDialogCustom.data();
+    choose.hwndOwner = owner;
+    choose.rgbResult = remembered;
+    choose.lpCustColors = custom.data();
     choose.Flags = CC_RGBINIT | CC_FULLOPEN;
-    if (ChooseColorW(&choose)) gThemeDialogColour = choose.rgbResult;
+    if (ChooseColorW(&choose)) remembered = choose.rgbResult;
+}
+
+void ApplyCustomTheme(HWND window) {
+    AskColourFullOpen(window, gThemeDialogColour, gThemeDialogCustom);
     SetBackground(241, 242, 244);
     SetAccent(GetRValue(gThemeDialogColour), GetGValue(gThemeDialogColour), GetBValue(gThemeDialogColour));
     FinishTheme(window);

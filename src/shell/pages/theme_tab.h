@@ -25,6 +25,10 @@ extern std::array<COLORREF, 16> gThemeDialogCustom;
 // filled by the card list.
 extern std::function<void()> gClearCardsBackdrop;
 
+// The system's colour dialog, fully open, starting from `remembered` with the run's
+// custom colours; OK stores the chosen colour in `remembered`, Cancel leaves it.
+void AskColourFullOpen(HWND owner, COLORREF& remembered, std::array<COLORREF, 16>& custom);
+
 void PaintMoreTab(HWND window, HDC dc);
 // The presets; each saves the settings and makes the window reload its colours.
 void ApplyLightTheme(HWND window);

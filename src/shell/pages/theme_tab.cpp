@@ -1,6 +1,7 @@
 #include "shell/pages/theme_tab.h"
 
 #include "shell/nav_bar.h"
+#include "shell/pages/card_list.h"
 #include "shell/pages/gallery_drawing.h"
 #include "shell/pages/init_page.h"
 #include "shell/settings.h"
@@ -12,7 +13,6 @@
 #include "ui/drawing/gdi_text.h"
 #include "ui/drawing/palette.h"
 #include "ui/messages.h"
-#include "ui/util/hooks.h"
 #include "ui/windows/page_transitions.h"
 
 Kestrix::KestrixControl gSupportButton;
@@ -23,7 +23,6 @@ Kestrix::KestrixControl gThemeCustomButton;
 Kestrix::KestrixControl gThemeSeaButton;
 COLORREF gThemeDialogColour = 0;
 std::array<COLORREF, 16> gThemeDialogCustom{};
-std::function<void()> gClearCardsBackdrop;
 
 namespace {
 
@@ -47,7 +46,7 @@ void SetAccent(int r, int g, int b) {
 // the window reads them back into its palette.
 void FinishTheme(HWND window) {
     gNavBarCacheValid = 0;
-    pv::CallHook("clearCardsBackdrop", gClearCardsBackdrop);
+    gCardShadowValid = 0;
     SaveSettings();
     PostMessageW(window, pv::kMsgRefreshBackdrop, 1, 0);
     gPageDirty = 1;

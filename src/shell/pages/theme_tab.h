@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <array>
-#include <functional>
 
 #include "ui/controls/kestrix_control.h"
 
@@ -20,10 +19,6 @@ extern Kestrix::KestrixControl gThemeSeaButton;
 // The custom theme's colour dialog: its last colour (black at first) and custom colours.
 extern COLORREF gThemeDialogColour;
 extern std::array<COLORREF, 16> gThemeDialogCustom;
-
-// Clears the card list's blurred backdrop so that it is made again in the new colours;
-// filled by the card list.
-extern std::function<void()> gClearCardsBackdrop;
 
 // The system's colour dialog, fully open, starting from `remembered` with the run's
 // custom colours; OK stores the chosen colour in `remembered`, Cancel leaves it.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "shell/nav_bar.h"
+#include "shell/pages/card_list.h"
 #include "shell/pages/home_test_util.h"
 #include "shell/pages/in_process_main_window.h"
 #include "shell/pages/init_page.h"
@@ -58,7 +59,9 @@ protected:
 
 TEST_F(ThemeTab, PresetRewritesTheSettingsAndTheWindowRepaintsInIt) {
     const COLORREF light = RGB(241, 242, 244);
+    gCardShadowValid = 1;
     ASSERT_TRUE(Apply(190, 200, light));
+    EXPECT_EQ(gCardShadowValid, 0);  // the card list is drawn again in the new colours
     EXPECT_EQ(SettingsFile(), pv::EncodeCp936Crlf(FormatSettingsText()));
     EXPECT_NE(SettingsFile().find("ColorR(241),ColorG(242),ColorB(244),ColorCaptionR(241),ColorCaptionG(242),"
                                   "ColorCaptionB(244)"),

@@ -2,7 +2,9 @@
 
 #include "shell/launch_router.h"
 #include "shell/main_window.h"
+#include "shell/pages/creators_panel.h"
 #include "shell/pages/home_layout.h"
+#include "shell/sponsors.h"
 #include "shell/web_hosts.h"
 #include "ui/controls/click_model.h"
 #include "ui/dpi_scale.h"
@@ -11,9 +13,7 @@
 #include "ui/drawing/d2d_text.h"
 #include "ui/drawing/gdi_scope.h"
 #include "ui/drawing/palette.h"
-#include "ui/util/hooks.h"
 
-std::wstring gSponsorText;
 
 void DrawD2DOnLayer(HWND window, HDC dc, const D2DPainter& painter) {
     RECT client{};
@@ -25,7 +25,6 @@ void DrawD2DOnLayer(HWND window, HDC dc, const D2DPainter& painter) {
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     AlphaBlend(dc, 0, 0, w, h, layer.Dc(), 0, 0, w, h, blend);
 }
-HomeBannerHooks gHomeBannerHooks;
 
 namespace {
 
@@ -193,7 +192,10 @@ int HomeBanner::HandleMouse() {
          [] { RunAsMainWindow(L"Pavolet.action:NewStickyNote"); },
          [this](ID2D1RenderTarget* t) { PaintNewNoteTileHover(*this, t); }},
         {f.X + f.A + f.B + 80 * f.s, f.Y + 75 * f.s, double(cx / 5), double(int(10.5 * fs * f.s)),
-         [w] { pv::CallHook("openSponsorsPanel", gHomeBannerHooks.openSponsorsPanel, w); },
+         [w] {
+             gCreatorsShowSponsors = 1;
+             OpenCreatorsPanel(w);
+         },
          [this, fs](ID2D1RenderTarget* t) { PaintSupportTileHover(*this, fs, t); }},
     };
     for (const Area& area : areas) {

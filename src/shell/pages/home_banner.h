@@ -4,24 +4,12 @@
 #include <d2d1.h>
 
 #include <functional>
-#include <string>
 
 #include "ui/controls/kestrix_control.h"
 
 // The home tab's dashboard: "仪表盘" over three cards, links to the manual and the
 // feedback form, the focus space and a new sticky note, and a thanks box with the
 // sponsors' names. Made anew at every paint of the home tab.
-
-// The sponsors' names in the thanks box. Replaced on the UI thread only (the fetch
-// posts its result there); read at every paint.
-extern std::wstring gSponsorText;
-
-// What the dashboard opens in other parts of the program; an empty hook does nothing.
-struct HomeBannerHooks {
-    // The contributors panel showing the full sponsor list (its sponsors flag set first).
-    std::function<void(HWND window)> openSponsorsPanel;
-};
-extern HomeBannerHooks gHomeBannerHooks;
 
 // Direct2D drawing on a cleared layer of the client's size, blended onto the DC, so
 // the pixels around what is drawn stay as they were.

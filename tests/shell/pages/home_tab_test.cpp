@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/launch_router.h"
+#include "shell/pages/creators_panel.h"
 #include "shell/pages/home_banner.h"
 #include "shell/pages/home_block_store.h"
 #include "shell/pages/home_test_util.h"
@@ -50,7 +51,9 @@ protected:
         if (HWND overlay = FindOwn(kPlacementClass, kPlacementTitle)) DestroyWindow(overlay);
         if (gMessagePopup) DestroyWindow(gMessagePopup);
         gLaunchHandlers.openFocusSpace = nullptr;
-        gHomeBannerHooks.openSponsorsPanel = nullptr;
+        if (HWND panel = CreatorsPanelWindow()) DestroyWindow(panel);
+        gCreatorsShowSponsors = 0;
+        pv::gWebHostSettings = pv::WebHostSettings{};
         gLiveNoteCount = 0;
         if (main) hometest::Rest(main);
         hometest::ClearBlocks();
@@ -150,9 +153,9 @@ TEST_F(HomeTab, ClicksReachTheRouterTheShellAndTheHooks) {
     Show(kTwoBlocks);
     pagetest::RecordedShell shell;
     int focus = 0;
-    HWND sponsorsFor = nullptr;
     gLaunchHandlers.openFocusSpace = [&] { ++focus; };
-    gHomeBannerHooks.openSponsorsPanel = [&](HWND w) { sponsorsFor = w; };
+    // The panel's fetch of every sponsor goes to a closed loopback port.
+    pv::gWebHostSettings.apiHost = L"http://127.0.0.1:9";
 
     ASSERT_TRUE(ClickUntil(main, X() + 50, Y() + 100, [&] { return shell.calls.size() == 1; }));
     EXPECT_EQ(shell.calls[0].file, pv::DocumentationAddress(L"/docs/pavolet/manual.html"));
@@ -160,8 +163,12 @@ TEST_F(HomeTab, ClicksReachTheRouterTheShellAndTheHooks) {
     ASSERT_TRUE(ClickUntil(main, X() + 50, Y() + 150, [&] { return shell.calls.size() == 2; }));
     EXPECT_EQ(shell.calls[1].file, pv::FeedbackFormAddress());
     ASSERT_TRUE(ClickUntil(main, X() + A() + 70, Y() + 90, [&] { return focus == 1; }));
-    ASSERT_TRUE(ClickUntil(main, X() + A() + B() + 90, Y() + 120, [&] { return sponsorsFor != nullptr; }));
-    EXPECT_EQ(sponsorsFor, main);
+    // The thanks box: the contributors panel over the main window, with every sponsor.
+    ASSERT_TRUE(ClickUntil(main, X() + A() + B() + 90, Y() + 120, [&] { return CreatorsPanelWindow() != nullptr; }));
+    EXPECT_EQ(gCreatorsShowSponsors, 1);
+    EXPECT_EQ(GetParent(CreatorsPanelWindow()), main);
+    DestroyWindow(CreatorsPanelWindow());
+    PumpMessagesFor(30);
     // A block runs its event; "新建" runs none.
     const POINT g = EntryOrigin(main, 1);
     ASSERT_TRUE(ClickUntil(main, g.x + 30, g.y + 30, [&] { return shell.calls.size() == 3; }));

@@ -492,21 +492,7 @@ void PaintHotbar(HWND hwnd, ID2D1RenderTarget* target) {
 
 void RedrawHotbar(HWND hwnd) {
     if (!hwnd || !IsWindow(hwnd)) return;
-    RECT client{};
-    GetClientRect(hwnd, &client);
-    pv::WindowDc screen(nullptr);
-    pv::MemoryCanvas canvas(screen.Get(), client.right, client.bottom, pv::MemoryCanvas::Kind::kDib32);
-    if (!canvas.Ok()) return;
-    DrawWithDcTarget(hwnd, canvas.Dc(), PaintHotbar);
-    const LONG_PTR ex = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
-    if (!(ex & WS_EX_LAYERED)) SetWindowLongPtrW(hwnd, GWL_EXSTYLE, ex | WS_EX_LAYERED);
-    RECT window{};
-    GetWindowRect(hwnd, &window);
-    POINT origin{window.left, window.top};
-    POINT source{0, 0};
-    SIZE size{client.right, client.bottom};
-    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    UpdateLayeredWindow(hwnd, screen.Get(), &origin, &size, canvas.Dc(), &source, 0, &blend, ULW_ALPHA);
+    PresentLayeredWithDcTarget(hwnd, PaintHotbar);
     pv::SyncAnimationTimer(hwnd, 16);
 }
 

@@ -14,6 +14,7 @@
 #include "shell/updater.h"
 #include "ui/windows/list_pages.h"
 #include "widgets/clocks/clock_window.h"
+#include "widgets/content-manager/content_manager.h"
 #include "widgets/focus/focus_space.h"
 #include "widgets/notes/note_actions.h"
 #include "widgets/notes/note_painter.h"
@@ -37,6 +38,7 @@ void WireHooks() {
     ConnectFocusSpace();
     ConnectClosePassword();
     ConnectHotbar();
+    ConnectContentManager();
 
     // The title strip's drop-down menu.
     gTitleBarHooks.openDropDownMenu = [](HWND window) { OpenDropDownMenu(window); };

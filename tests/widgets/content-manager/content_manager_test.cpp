@@ -66,7 +66,7 @@ protected:
         // The bar closes on a click that activates it; shown while another process had the
         // foreground (the stand-in shell, after a window of ours went), it may not be active yet.
         if (bar && GetForegroundWindow() != bar) SetForegroundWindow(bar);
-        PumpUntil([&] { return GetForegroundWindow() == bar; }, 2000);
+        EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == bar; }));
         AsUser([&] { pvtest::ClickScreen(400 + 83, 380 + 26); });
         HWND manager = nullptr;
         EXPECT_TRUE(PumpUntil([&] { return (manager = Manager()) && IsWindowVisible(manager) && gComMgrControls.window == manager; }));
@@ -145,12 +145,17 @@ TEST_F(ContentManagerTest, OpensAtTheCursorWithEachTabsControls) {
     SelectTab(2);
     EXPECT_EQ(ControlTexts(), with({L"组件内容管理器", L"(自定义)", L"×", L"状态描述[请在主页查看教程]", L"更改状态描述", L"编辑文件"}));
 
-    // Its strip, veil, divider and frame on the screen.
-    UpdateWindow(manager);
-    EXPECT_EQ(pvtest::ClientPixel(manager, 300, 2), RGB(0x6C, 0x5C, 0xC8));
-    EXPECT_EQ(pvtest::ClientPixel(manager, 0, 300), RGB(0x14, 0x14, 0x14));
-    EXPECT_EQ(pvtest::ClientPixel(manager, 639, 300), RGB(0x14, 0x14, 0x14));
-    EXPECT_EQ(pvtest::ClientPixel(manager, 149, 300), pv::PaletteText());
+    // Its strip, veil, divider and frame on the screen, once the painted window has reached it.
+    struct Pixel {
+        int x, y;
+        COLORREF colour;
+    } const pixels[] = {{300, 2, RGB(0x6C, 0x5C, 0xC8)},
+                        {0, 300, RGB(0x14, 0x14, 0x14)},
+                        {639, 300, RGB(0x14, 0x14, 0x14)},
+                        {149, 300, pv::PaletteText()}};
+    for (const Pixel& p : pixels)
+        EXPECT_TRUE(PumpUntil([&] { return pvtest::ClientPixel(manager, p.x, p.y) == p.colour; }))
+            << p.x << "," << p.y << " " << std::hex << pvtest::ClientPixel(manager, p.x, p.y);
 }
 
 TEST_F(ContentManagerTest, EveryMenuItemWritesTheCurrentTabsEntryAndConfirmWritesBoth) {

@@ -4,6 +4,7 @@
 
 #include "markup/kxs_document.h"
 #include "markup/kxs_escape.h"
+#include "markup/kxs_raw_objects.h"
 #include "ui/util/codepage.h"
 #include "ui/util/data_paths.h"
 #include "ui/util/file_writer.h"
@@ -92,86 +93,19 @@ std::string FormatHotbarPresetsText(const HotbarPresets& presets) {
     return out;
 }
 
-namespace {
-
-// The presets file's objects as (name, members in order). The values are taken as they
-// stand, so a quoted text that begins with "true" or holds only digits stays a text.
-struct PresetObject {
-    std::string name;
-    std::vector<std::pair<std::string, std::string>> members;
-};
-
-std::vector<PresetObject> ScanPresetObjects(const std::string& bytes) {
-    std::vector<PresetObject> objects;
-    std::size_t i = 0;
-    const std::size_t n = bytes.size();
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (i < n) {
-        const std::size_t brace = bytes.find('{', i);
-        if (brace == std::string::npos) break;
-        std::string name = bytes.substr(i, brace - i);
-        while (!name.empty() && blank(name.front())) name.erase(name.begin());
-        while (!name.empty() && blank(name.back())) name.pop_back();
-        PresetObject object{name, {}};
-        i = brace + 1;
-        bool closed = false;
-        while (i < n) {
-            while (i < n && (blank(bytes[i]) || bytes[i] == ',')) ++i;
-            if (i < n && bytes[i] == '}') {
-                ++i;
-                closed = true;
-                break;
-            }
-            const std::size_t open = bytes.find('(', i);
-            if (open == std::string::npos) return objects;
-            std::string key = bytes.substr(i, open - i);
-            i = open + 1;
-            while (i < n && blank(bytes[i])) ++i;
-            std::string value;
-            if (i < n && bytes[i] == '"') {
-                ++i;
-                for (; i < n; ++i) {
-                    if (bytes[i] != '"') {
-                        value += bytes[i];
-                        continue;
-                    }
-                    if (value.empty() || value.back() != '\\') break;
-                    // \" right before ')' is a final backslash and the closing quote.
-                    std::size_t next = i + 1;
-                    while (next < n && blank(bytes[next])) ++next;
-                    if (next < n && bytes[next] == ')') break;
-                    value.back() = '"';
-                }
-                if (i >= n) return objects;
-                ++i;
-            }
-            const std::size_t close = bytes.find(')', i);
-            if (close == std::string::npos) return objects;
-            if (value.empty()) value = bytes.substr(i, close - i);
-            i = close + 1;
-            object.members.emplace_back(std::move(key), std::move(value));
-        }
-        if (!closed) break;
-        objects.push_back(std::move(object));
-    }
-    return objects;
-}
-
-}  // namespace
-
 HotbarPresets ReadHotbarPresets() {
     HotbarPresets presets(kHotbarPresetCount);
     std::string bytes;
     if (!pv::ReadFileBytes(HotbarPresetsFilePath(), bytes)) return presets;
     int n = 0;
-    for (const PresetObject& object : ScanPresetObjects(bytes)) {
+    for (const pv::KxsRawObject& object : pv::ScanKxsRawObjects(bytes).objects) {
         if (object.name.rfind(kPresetObjectName, 0) != 0) continue;
         if (n >= kHotbarPresetCount) break;
         const int preset = n++;
         if (preset == 0) continue;
         for (std::size_t at = 1; at < object.members.size(); ++at) {
-            if (object.members[at].first != MemberKey(at)) continue;
-            presets[preset].push_back(pv::Utf8ToWide(object.members[at].second));
+            if (object.members[at].key != MemberKey(at)) continue;
+            presets[preset].push_back(pv::Utf8ToWide(object.members[at].value));
         }
     }
     return presets;

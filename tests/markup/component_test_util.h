@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "support/harness/harness.h"
 #include "ui/util/data_paths.h"
 
 namespace componenttest {
@@ -51,20 +52,7 @@ private:
 };
 
 // Dispatches this thread's messages until the predicate holds or the time is up.
-inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    const ULONGLONG end = GetTickCount64() + timeoutMs;
-    for (;;) {
-        MSG msg;
-        // Bounded too: a window that never validates would keep this loop busy.
-        while (GetTickCount64() < end && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        if (done()) return true;
-        if (GetTickCount64() >= end) return false;
-        Sleep(5);
-    }
-}
+using pvtest::PumpUntil;
 
 inline void PumpFor(int milliseconds) {
     PumpUntil([] { return false; }, milliseconds);

@@ -65,14 +65,7 @@ HWND MakeWindow(const wchar_t* className, const wchar_t* title, WNDPROC proc, in
 
 void PumpFor(unsigned ms) { PumpMessagesFor(ms); }
 
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 3000) {
-    const ULONGLONG end = GetTickCount64() + timeoutMs;
-    while (!done()) {
-        if (GetTickCount64() >= end) return false;
-        PumpMessagesFor(10);
-    }
-    return true;
-}
+using pvtest::PumpUntil;
 
 HWND FindOwn(const wchar_t* className, const wchar_t* title) {
     for (HWND w = FindWindowW(className, title); w; w = FindWindowExW(nullptr, w, className, title)) {

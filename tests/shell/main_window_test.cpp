@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/harness/harness.h"
+#include "support/program_fixture.h"
 
 using namespace pvtest;
 
@@ -9,33 +10,16 @@ namespace {
 constexpr UINT kMsgExitApp = 4083;
 constexpr UINT kMsgShowMainWindow = 4095;
 constexpr UINT kMsgTrayNotify = 1124;
+constexpr UINT_PTR kTimerDesktopProbe = 14;
 
-class MainWindowTest : public testing::Test {
+// Started without waiting for the fade: each test waits for what it checks.
+class MainWindowTest : public ProgramTest {
 protected:
-    void SetUp() override {
-        KillAllPavolet();
-        ResetDataFolder();
-        ASSERT_TRUE(shell.Start());
-    }
-    void TearDown() override {
-        KillAllPavolet();
-        shell.Stop();
-        SetLogPixels(96);
-    }
-    HWND Start(const std::string& settings) {
-        WriteBytes(SettingsPath(), settings);
-        EXPECT_TRUE(program.Start());
-        HWND main = program.WaitForMainWindow();
-        EXPECT_NE(main, nullptr);
-        return main;
-    }
+    HWND Start(const std::string& settings) { return Launch(settings); }
     static bool FadedIn(HWND hwnd) {
         WindowInfo w = Describe(hwnd);
         return w.visible && w.hasAlpha && w.alpha == 255;
     }
-
-    DesktopShell shell;
-    Program program;
 };
 
 // The tray menu while it is open.
@@ -45,11 +29,13 @@ HWND OpenMenuWindow() {
 }
 
 TEST_F(MainWindowTest, ExitMessageEndsTheProcessOnlyWithLParamOne) {
-    HWND main = Start(SettingsText(1017));
+    main = Start(SettingsText(1017));
     ASSERT_TRUE(WaitFor([&] { return FadedIn(main); }));
     PostMessageW(main, kMsgExitApp, 0, 0);
     PostMessageW(main, kMsgExitApp, 0, 2);
-    EXPECT_FALSE(program.WaitForExit(1500).has_value());
+    // Answered after both posted messages were handled.
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Flush(main));
+    EXPECT_TRUE(program.Running());
     PostMessageW(main, kMsgExitApp, 0, 1);
     auto code = program.WaitForExit(5000);
     ASSERT_TRUE(code.has_value());
@@ -57,7 +43,7 @@ TEST_F(MainWindowTest, ExitMessageEndsTheProcessOnlyWithLParamOne) {
 }
 
 TEST_F(MainWindowTest, ShowMessageBringsTheWindowBackAtItsRememberedSize) {
-    HWND main = Start(SettingsText(1017));
+    main = Start(SettingsText(1017));
     ASSERT_TRUE(WaitFor([&] { return FadedIn(main); }));
     // A finished resize is remembered as the window's size, frame included.
     SetWindowPos(main, nullptr, 0, 0, 1200, 800, SWP_NOMOVE | SWP_NOZORDER);
@@ -117,8 +103,8 @@ TEST_F(MainWindowTest, RoundsThroughTheTrayKeepTheSizeAtEveryDpi) {
 }
 
 TEST_F(MainWindowTest, HiddenStartIsShownByATrayClick) {
-    HWND main = Start(SettingsText(1017, /*hidemin=*/1));
-    Sleep(1000);
+    main = Start(SettingsText(1017, /*hidemin=*/1));
+    ASSERT_TRUE(program.WaitForIdle());
     EXPECT_FALSE(IsWindowVisible(main));
     PostMessageW(main, kMsgTrayNotify, 101, WM_LBUTTONUP);
     EXPECT_TRUE(WaitFor([&] { return FadedIn(main); }));
@@ -126,12 +112,12 @@ TEST_F(MainWindowTest, HiddenStartIsShownByATrayClick) {
 
 TEST_F(MainWindowTest, HiddenStartNeedsTheCurrentVersion) {
     // A file from another version shows the window anyway; the rewrite makes the next start hidden.
-    HWND main = Start(SettingsText(1016, /*hidemin=*/1));
+    main = Start(SettingsText(1016, /*hidemin=*/1));
     EXPECT_TRUE(WaitFor([&] { return FadedIn(main); }));
 }
 
 TEST_F(MainWindowTest, TrayMenuExitFadesOutAndEnds) {
-    HWND main = Start(SettingsText(1017));
+    main = Start(SettingsText(1017));
     ASSERT_TRUE(WaitFor([&] { return FadedIn(main); }));
     PostMessageW(main, kMsgTrayNotify, 101, WM_RBUTTONDOWN);
     HWND menu = nullptr;
@@ -147,10 +133,11 @@ TEST_F(MainWindowTest, TrayMenuExitFadesOutAndEnds) {
 }
 
 TEST_F(MainWindowTest, HidingTheDesktopIconsRestartsTheProgram) {
-    HWND main = Start(SettingsText(1017));
+    main = Start(SettingsText(1017));
     ASSERT_TRUE(WaitFor([&] { return FadedIn(main); }));
     const DWORD oldPid = program.Pid();
     shell.SetIconsVisible(false);
+    PostMessageW(main, WM_TIMER, kTimerDesktopProbe, 0);  // its 10 s period, now
 
     bool sawPendingTitle = false;
     EXPECT_TRUE(WaitFor(
@@ -185,7 +172,9 @@ TEST_F(MainWindowTest, MissingIconLayerIsToldWithOneBoxAtATime) {
     };
     ASSERT_TRUE(WaitFor([&] { return boxes() == 1; }));
     // The box is shown while the window is created; timer 14 keeps firing behind it.
-    Sleep(11000);
+    main = program.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    FireTimer(main, kTimerDesktopProbe, 2);
     EXPECT_EQ(boxes(), 1);
     CloseMessageBoxes(program.Pid());
     EXPECT_NE(program.WaitForMainWindow(), nullptr);

@@ -1,21 +1,21 @@
 #include <gtest/gtest.h>
 
-#include "shell/main_ui_fixture.h"
+#include "support/program_fixture.h"
 
-using namespace mainui;
+using namespace pvtest;
 
 namespace {
 
 constexpr COLORREF kItemColour = 0x978E89;
 
-using NavigationBar = MainUiTest;
+using NavigationBar = ProgramTest;
 
 TEST_F(NavigationBar, CollapsedBarShowsItsItemsAndTabOnesSelection) {
     Start(pvtest::SettingsText(1017));
     EXPECT_TRUE(WaitPixel(5, 400, pv::PaletteTone10(), 0));
-    EXPECT_TRUE(Near(Pixel(19, 95), kItemColour));            // the home icon's left wall
-    EXPECT_TRUE(Near(Pixel(12, 95), pv::PaletteTone30()));   // tab 1's frame
-    EXPECT_TRUE(Near(Pixel(12, 145), pv::PaletteTone10()));  // tab 2, not selected
+    EXPECT_TRUE(ColourNear(Pixel(19, 95), kItemColour));            // the home icon's left wall
+    EXPECT_TRUE(ColourNear(Pixel(12, 95), pv::PaletteTone30()));   // tab 1's frame
+    EXPECT_TRUE(ColourNear(Pixel(12, 145), pv::PaletteTone10()));  // tab 2, not selected
     EXPECT_EQ(Pixel(300, 400), pv::PaletteColor());          // the empty tab
 }
 
@@ -29,8 +29,8 @@ TEST_F(NavigationBar, ClickingAnItemMovesTheSelection) {
     RestCursor();
     InvalidateRect(main, nullptr, FALSE);
     Sleep(200);
-    EXPECT_TRUE(Near(Pixel(12, 195), pv::PaletteTone30()));
-    EXPECT_TRUE(Near(Pixel(12, 95), pv::PaletteTone10()));
+    EXPECT_TRUE(ColourNear(Pixel(12, 195), pv::PaletteTone30()));
+    EXPECT_TRUE(ColourNear(Pixel(12, 95), pv::PaletteTone10()));
 }
 
 TEST_F(NavigationBar, ItemHoverFollowsTheRealCursorNotTheMessagePoint) {
@@ -40,7 +40,7 @@ TEST_F(NavigationBar, ItemHoverFollowsTheRealCursorNotTheMessagePoint) {
     ASSERT_TRUE(WaitPixel(9, 140, pv::PaletteTone10()));
     PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(35, 145));
     Sleep(300);
-    EXPECT_TRUE(Near(Pixel(9, 140), pv::PaletteTone10()));
+    EXPECT_TRUE(ColourNear(Pixel(9, 140), pv::PaletteTone10()));
     pvtest::MoveCursorToClient(main, 35, 145);
     PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(600, 400));
     EXPECT_TRUE(WaitPixel(9, 140, face));
@@ -57,8 +57,8 @@ TEST_F(NavigationBar, MenuIconExpandsTheBarAndAClickOutsideCollapsesIt) {
         // The tinted, blurred page under the bar and the shadow to its right.
         EXPECT_TRUE(WaitPixel(120, 95, pv::PaletteTone30()));  // the frame reaches across
         EXPECT_TRUE(pvtest::WaitFor([&] { return GetBValue(Pixel(140, 400)) < GetBValue(page); }));
-        EXPECT_TRUE(Near(Pixel(100, 400), pv::PaletteTone10(), 4));
-        EXPECT_FALSE(Near(Pixel(100, 400), page, 2));
+        EXPECT_TRUE(ColourNear(Pixel(100, 400), pv::PaletteTone10(), 4));
+        EXPECT_FALSE(ColourNear(Pixel(100, 400), page, 2));
         pvtest::ClickClient(main, collapseAt.x, collapseAt.y);
         EXPECT_TRUE(WaitPixel(100, 400, page, 0));
         EXPECT_TRUE(WaitPixel(140, 400, page, 0));

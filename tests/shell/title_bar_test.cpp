@@ -1,30 +1,30 @@
 #include <gtest/gtest.h>
 
-#include "shell/main_ui_fixture.h"
 #include "shell/title_bar.h"
+#include "support/program_fixture.h"
 
-using namespace mainui;
+using namespace pvtest;
 
 namespace {
 
 constexpr UINT kMsgTrayNotify = 1124;
 
-class TitleStrip : public MainUiTest {
+class TitleStrip : public ProgramTest {
 protected:
     void TearDown() override {
-        MainUiTest::TearDown();
+        ProgramTest::TearDown();
         pvtest::SetLogPixels(96);
     }
     // The strip's fixed points in the default palette, in unscaled client pixels.
     void ExpectStripDrawn() {
         const COLORREF text = pv::PaletteText();
         EXPECT_TRUE(WaitPixel(300, 5, pv::PaletteTitleTone10(), 0));
-        EXPECT_TRUE(Near(Pixel(186, 22), RGB(38 + 23, 41 + 23, 54 + 23), 0));  // "BETA" badge
-        EXPECT_TRUE(Near(Pixel(30, 13), 0xB0A7A2));                            // menu icon bar, label colour
-        EXPECT_TRUE(Near(Pixel(width - 22, 18), text, 0));                      // close mark
-        EXPECT_TRUE(Near(Pixel(width - 63, 20), RGB(214, 214, 214), 0));        // minimise dash
-        EXPECT_TRUE(Near(Pixel(width - 110, 19), text, 0));                     // drop-down arrow
-        EXPECT_TRUE(Near(Pixel(width - 35, 5), pv::PaletteTitleTone10(), 0));
+        EXPECT_TRUE(ColourNear(Pixel(186, 22), RGB(38 + 23, 41 + 23, 54 + 23), 0));  // "BETA" badge
+        EXPECT_TRUE(ColourNear(Pixel(30, 13), 0xB0A7A2));                            // menu icon bar, label colour
+        EXPECT_TRUE(ColourNear(Pixel(width - 22, 18), text, 0));                      // close mark
+        EXPECT_TRUE(ColourNear(Pixel(width - 63, 20), RGB(214, 214, 214), 0));        // minimise dash
+        EXPECT_TRUE(ColourNear(Pixel(width - 110, 19), text, 0));                     // drop-down arrow
+        EXPECT_TRUE(ColourNear(Pixel(width - 35, 5), pv::PaletteTitleTone10(), 0));
     }
 };
 
@@ -100,7 +100,7 @@ TEST_F(TitleStrip, StaysUnscaledAtOnePointFiveTimes) {
     RestCursor();
     PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(width - 45, 20));
     Sleep(300);
-    EXPECT_TRUE(Near(Pixel(width - 45, 5), pv::PaletteTitleTone10(), 0)) << std::hex << Pixel(width - 45, 5);
+    EXPECT_TRUE(ColourNear(Pixel(width - 45, 5), pv::PaletteTitleTone10(), 0)) << std::hex << Pixel(width - 45, 5);
     PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(width - 38, 20));
     EXPECT_TRUE(WaitPixel(width - 35, 5, 0x3D4DE8));
     RestCursor();

@@ -26,10 +26,7 @@
 
 namespace pagetest {
 
-inline bool Near(COLORREF a, COLORREF b, int tolerance = 3) {
-    return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
-           std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
-}
+inline bool Near(COLORREF a, COLORREF b, int tolerance = 3) { return pvtest::ColourNear(a, b, tolerance); }
 
 // a blended over b with constant alpha, as AlphaBlend does it.
 inline COLORREF Blend(COLORREF b, COLORREF a, int alpha) {
@@ -38,14 +35,7 @@ inline COLORREF Blend(COLORREF b, COLORREF a, int alpha) {
 }
 
 // Dispatches this thread's messages until `done` holds or the time is up.
-inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    const ULONGLONG end = GetTickCount64() + timeoutMs;
-    while (!done()) {
-        if (GetTickCount64() >= end) return false;
-        PumpMessagesFor(10);
-    }
-    return true;
-}
+using pvtest::PumpUntil;
 
 inline HWND InProcessMainWindow() { return pvtest::InProcessMainWindow(); }
 

@@ -6,15 +6,13 @@
 
 #include "shell/nav_bar.h"
 #include "shell/pages/init_page.h"
+#include "support/harness/harness.h"
 #include "support/window_test_util.h"
 #include "ui/drawing/palette.h"
 
 namespace {
 
-bool Near(COLORREF a, COLORREF b, int tolerance = 3) {
-    return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
-           std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
-}
+bool Near(COLORREF a, COLORREF b, int tolerance = 3) { return pvtest::ColourNear(a, b, tolerance); }
 
 // One plain window for every test here: destroying windows is slow under Wine.
 HWND PageWindow() {

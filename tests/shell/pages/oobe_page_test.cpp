@@ -9,6 +9,7 @@
 #include "shell/pages/oobe_page.h"
 #include "shell/web_hosts.h"
 #include "support/harness/harness.h"
+#include "support/program_fixture.h"
 #include "ui/messages.h"
 #include "ui/windows/page_transitions.h"
 
@@ -23,33 +24,12 @@ constexpr COLORREF kOutline = 0x141414;
 
 // The real program on its first-run page (an older settings file keeps it), driven from
 // outside with the cursor and mouse messages, and looked at on the screen.
-class OobePageTest : public testing::Test {
+class OobePageTest : public ProgramTest {
 protected:
-    void SetUp() override {
-        KillAllPavolet();
-        ResetDataFolder();
-        ASSERT_TRUE(shell.Start());
-    }
-    void TearDown() override {
-        KillAllPavolet();
-        shell.Stop();
-        SetLogPixels(96);
-    }
     HWND Start(const std::string& settings) {
-        WriteBytes(SettingsPath(), settings);
-        EXPECT_TRUE(program.Start());
-        HWND main = program.WaitForMainWindow();
-        EXPECT_NE(main, nullptr);
-        if (main) {
-            EXPECT_TRUE(WaitFor([&] {
-                WindowInfo w = Describe(main);
-                return w.visible && w.hasAlpha && w.alpha == 255;
-            }));
-            RECT client{};
-            GetClientRect(main, &client);
-            w = client.right;
-            h = client.bottom;
-        }
+        ProgramTest::Start(settings);
+        w = width;
+        h = height;
         return main;
     }
     // The cursor rests on (x, y) and the window hears of it, until `done` holds. The
@@ -60,19 +40,18 @@ protected:
             [&] {
                 MoveCursorToClient(main, x, y);
                 PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
-                Sleep(60);
-                return done();
+                return WaitFor(done, 500, 5);
             },
-            5000, 0);
+            10000, 0);
     }
     // Clicks (x, y) until `done` holds, for the same reason.
     static bool ClickUntil(HWND main, int x, int y, const std::function<bool()>& done) {
         return WaitFor(
             [&] {
                 ClickClient(main, x, y);
-                return WaitFor(done, 1500);
+                return WaitFor(done, 3000);
             },
-            6000, 0);
+            15000, 0);
     }
     static bool PixelIs(HWND main, int x, int y, COLORREF colour, int timeoutMs = 3000) {
         return WaitFor([&] { return ClientPixel(main, x, y) == colour; }, timeoutMs);
@@ -82,14 +61,12 @@ protected:
         return {static_cast<int>((tab * 86 + 75) * s) + static_cast<int>(25 * s), static_cast<int>(117 * s)};
     }
 
-    DesktopShell shell;
-    Program program;
     int w = 0;
     int h = 0;
 };
 
 TEST_F(OobePageTest, OlderSettingsOpenTheStartTab) {
-    HWND main = Start(SettingsText(1016));
+    Start(SettingsText(1016));
     ASSERT_NE(main, nullptr);
     // The button "开始使用", the tutorial card, the white panel and the outline.
     EXPECT_TRUE(PixelIs(main, w - 278, h - 118, kCardFace));
@@ -101,64 +78,65 @@ TEST_F(OobePageTest, OlderSettingsOpenTheStartTab) {
 }
 
 TEST_F(OobePageTest, CurrentSettingsSkipThePage) {
-    HWND main = Start(SettingsText(1017));
+    Start(SettingsText(1017));
     ASSERT_NE(main, nullptr);
-    Sleep(500);
+    // The home page is painted: its background in the default palette.
+    ASSERT_TRUE(PixelIs(main, 600, 400, RGB(38, 41, 54)));
     EXPECT_NE(ClientPixel(main, w - 278, h - 118), kCardFace);
     EXPECT_NE(ClientPixel(main, Marker(0).x, Marker(0).y), kMarker);
 }
 
 TEST_F(OobePageTest, HoveringATabShowsItAndItStaysAfterTheCursorLeaves) {
-    HWND main = Start(SettingsText(1016));
+    Start(SettingsText(1016));
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(PixelIs(main, Marker(0).x, Marker(0).y, kMarker));
     // "协议", no click.
     ASSERT_TRUE(HoverUntil(main, 186, 100, [&] { return ClientPixel(main, Marker(1).x, Marker(1).y) == kMarker; }));
     EXPECT_NE(ClientPixel(main, Marker(0).x, Marker(0).y), kMarker);
     EXPECT_TRUE(PixelIs(main, w - 100, 215, kPanel));  // the start tab's cards are gone
-    MoveCursorToClient(main, 600, 500);
-    PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(600, 500));
-    Sleep(300);
+    // Away from the tabs, up in the margin: the page has painted with the cursor there
+    // once the blob under it shows.
+    const int before = GetRValue(ClientPixel(main, 600, 15));
+    MoveCursorToClient(main, 600, 15);
+    PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(600, 15));
+    ASSERT_TRUE(WaitFor([&] { return GetRValue(ClientPixel(main, 600, 15)) >= before + 5; }, 5000, 5));
     EXPECT_EQ(ClientPixel(main, Marker(1).x, Marker(1).y), kMarker);
     EXPECT_TRUE(HoverUntil(main, 272, 100, [&] { return ClientPixel(main, Marker(2).x, Marker(2).y) == kMarker; }));
 }
 
 TEST_F(OobePageTest, TabsFollowTheRealCursorNotTheMessagePoint) {
-    HWND main = Start(SettingsText(1016));
+    Start(SettingsText(1016));
     ASSERT_NE(main, nullptr);
     // The cursor over "日志", the message saying "协议".
     EXPECT_TRUE(WaitFor(
         [&] {
             MoveCursorToClient(main, 272, 100);
             PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(186, 100));
-            Sleep(60);
-            return ClientPixel(main, Marker(2).x, Marker(2).y) == kMarker;
+            return WaitFor([&] { return ClientPixel(main, Marker(2).x, Marker(2).y) == kMarker; }, 500, 5);
         },
-        5000, 0));
+        10000, 0));
     EXPECT_NE(ClientPixel(main, Marker(1).x, Marker(1).y), kMarker);
 }
 
 TEST_F(OobePageTest, BackgroundBlobFollowsTheRealCursor) {
-    HWND main = Start(SettingsText(1016));
+    Start(SettingsText(1016));
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(PixelIs(main, w - 278, h - 118, kCardFace));
     // The top margin shows the blurred background; a white blob under the cursor lightens
     // it. No message is sent: the painter reads the cursor at each paint of timer 10.
-    int lighter = 0;
-    for (int round = 0; round < 6; ++round) {
+    auto red = [&] { return static_cast<int>(GetRValue(ClientPixel(main, 600, 15))); };
+    int away = red();
+    for (int round = 0; round < 3; ++round) {
+        int under = 0;
         MoveCursorToClient(main, 600, 15);
-        Sleep(150);
-        const int underCursor = GetRValue(ClientPixel(main, 600, 15));
+        EXPECT_TRUE(WaitFor([&] { return (under = red()) - away >= 5; }, 5000, 5)) << round;
         MoveCursorToClient(main, 600, 450);
-        Sleep(150);
-        const int cursorAway = GetRValue(ClientPixel(main, 600, 15));
-        if (underCursor - cursorAway >= 5) ++lighter;
+        EXPECT_TRUE(WaitFor([&] { return under - (away = red()) >= 5; }, 5000, 5)) << round;
     }
-    EXPECT_GE(lighter, 4);
 }
 
 TEST_F(OobePageTest, StartButtonLeavesForTheHomePageFromAnyTab) {
-    HWND main = Start(SettingsText(1016));
+    Start(SettingsText(1016));
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(HoverUntil(main, 272, 100, [&] { return ClientPixel(main, Marker(2).x, Marker(2).y) == kMarker; }));
     // The home page's background in the default palette, beside its row of tiles.
@@ -167,7 +145,7 @@ TEST_F(OobePageTest, StartButtonLeavesForTheHomePageFromAnyTab) {
 }
 
 TEST_F(OobePageTest, CloseMarkHidesTheWindowToTheTray) {
-    HWND main = Start(SettingsText(1016));
+    Start(SettingsText(1016));
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(ClickUntil(main, w - 20, 20, [&] { return !IsWindowVisible(main); }));
     EXPECT_TRUE(program.Running());
@@ -178,7 +156,7 @@ TEST_F(OobePageTest, CloseMarkHidesTheWindowToTheTray) {
 
 TEST_F(OobePageTest, PageFollowsTheDpiScale) {
     SetLogPixels(144);
-    HWND main = Start(SettingsText(1016));
+    Start(SettingsText(1016));
     ASSERT_NE(main, nullptr);
     const double s = 1.5;
     EXPECT_TRUE(PixelIs(main, Marker(0, s).x, Marker(0, s).y, kMarker));

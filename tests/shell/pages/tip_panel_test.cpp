@@ -5,7 +5,7 @@
 #include <optional>
 #include <thread>
 
-#include "shell/main_ui_fixture.h"
+#include "support/program_fixture.h"
 #include "shell/main_window.h"
 #include "shell/pages/tip_panel.h"
 #include "support/window_test_util.h"
@@ -89,10 +89,10 @@ TEST_F(TipPanelState, TheBoxEasesInOverTwentyPaintsAndThenStopsTheRepaintTimer) 
     PumpMessagesFor(60);
     EXPECT_EQ(gRepaintTicks, 0);
     // The box stands at its size: 60 % by 34 % of 400 x 300, centred, grown by 0.4.
-    EXPECT_TRUE(mainui::Light(canvas.At(80, 100), 150));
-    EXPECT_TRUE(mainui::Light(canvas.At(317, 198), 150));
-    EXPECT_FALSE(mainui::Light(canvas.At(77, 100), 150));
-    EXPECT_FALSE(mainui::Light(canvas.At(200, 201), 150));
+    EXPECT_TRUE(pvtest::Light(canvas.At(80, 100), 150));
+    EXPECT_TRUE(pvtest::Light(canvas.At(317, 198), 150));
+    EXPECT_FALSE(pvtest::Light(canvas.At(77, 100), 150));
+    EXPECT_FALSE(pvtest::Light(canvas.At(200, 201), 150));
     CloseTipPanel();
 }
 
@@ -112,7 +112,7 @@ TEST_F(TipPanelState, ATipAskedForOnAnotherThreadIsShownOnTheMainWindowsThread) 
 
 namespace {
 
-class TipPanelOnScreen : public mainui::MainUiTest {
+class TipPanelOnScreen : public pvtest::ProgramTest {
 protected:
     // The box of a client area W x H: 60 % by 34 %, centred.
     void Box() {
@@ -121,8 +121,8 @@ protected:
         bx = width / 2 - bw / 2;
         by = height / 2 - bh / 2;
     }
-    bool TipShown() const { return mainui::Light(Pixel(bx + 10, by + bh - 10), 150); }
-    bool HomeShown() const { return mainui::Near(Pixel(5, 400), pv::PaletteTone10(), 0) && !TipShown(); }
+    bool TipShown() const { return pvtest::Light(Pixel(bx + 10, by + bh - 10), 150); }
+    bool HomeShown() const { return pvtest::ColourNear(Pixel(5, 400), pv::PaletteTone10(), 0) && !TipShown(); }
 
     int bx = 0, by = 0, bw = 0, bh = 0;
 };
@@ -131,7 +131,7 @@ TEST_F(TipPanelOnScreen, ANewerSettingsFileShowsTheOldVersionTipAndCloseBringsHo
     Start(pvtest::SettingsText(1018));
     Box();
     ASSERT_TRUE(pvtest::WaitFor([&] { return TipShown(); }));
-    EXPECT_FALSE(mainui::Light(Pixel(bx - 30, by + 10), 100));  // the darkened page around it
+    EXPECT_FALSE(pvtest::Light(Pixel(bx - 30, by + 10), 100));  // the darkened page around it
     EXPECT_EQ(Pixel(bx + bw - 190, by + bh - 50), COLORREF(0xC85C6C));  // "关闭"
     pvtest::ClickClient(main, bx + bw - 190, by + bh - 45);
     EXPECT_TRUE(pvtest::WaitFor([&] { return HomeShown(); }));

@@ -3,7 +3,9 @@
 #include <shlobj.h>
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -83,6 +85,44 @@ bool WaitFor(const std::function<bool()>& done, int timeoutMs, int pollMs) {
         if (GetTickCount64() >= end) return false;
         Sleep(pollMs);
     }
+}
+
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
+    const ULONGLONG end = GetTickCount64() + timeoutMs;
+    for (;;) {
+        MSG msg;
+        // Bounded too: a window that never validates would keep this loop busy.
+        while (GetTickCount64() < end && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                break;
+            }
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        if (done()) return true;
+        const ULONGLONG now = GetTickCount64();
+        if (now >= end) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<ULONGLONG>(end - now, 5)), QS_ALLINPUT);
+    }
+}
+
+bool Flush(HWND hwnd, int timeoutMs) {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(timeoutMs), &result) != 0;
+}
+
+void FireTimer(HWND hwnd, UINT_PTR id, int times) {
+    for (int i = 0; i < times; ++i) {
+        PostMessageW(hwnd, WM_TIMER, id, 0);
+        Flush(hwnd);
+        Flush(hwnd);
+    }
+}
+
+bool ColourNear(COLORREF a, COLORREF b, int tolerance) {
+    return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
+           std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
 }
 
 WindowInfo Describe(HWND hwnd) {
@@ -314,6 +354,11 @@ HWND Program::WaitForMainWindow(int timeoutMs) {
         },
         timeoutMs);
     return main_;
+}
+
+bool Program::WaitForIdle(int timeoutMs) {
+    if (!process_ || WaitForInputIdle(process_, timeoutMs) != 0) return false;
+    return !main_ || Flush(main_, timeoutMs);
 }
 
 std::optional<DWORD> Program::WaitForExit(int timeoutMs) {

@@ -30,6 +30,19 @@ std::string ToCp936Crlf(const std::wstring& text);
 
 // Polls until the predicate holds or the time is up.
 bool WaitFor(const std::function<bool()>& done, int timeoutMs = 10000, int pollMs = 20);
+// The same while dispatching this thread's messages (its windows' timers, paints and
+// posted messages run meanwhile).
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+// Returns once `hwnd`'s thread is back in its message loop and has answered a message
+// sent now (sent messages go before posted ones: wait for a posted one's effect).
+bool Flush(HWND hwnd, int timeoutMs = 5000);
+// Posts timer `id`'s WM_TIMER to the window, as its timer would, instead of waiting
+// for its period, and returns once the window has handled it (two flushes: the second
+// is answered only after the posted message, unless its handler pumps messages).
+void FireTimer(HWND hwnd, UINT_PTR id, int times = 1);
+
+// Every channel within `tolerance` of the other colour's.
+bool ColourNear(COLORREF a, COLORREF b, int tolerance = 3);
 
 struct WindowInfo {
     HWND hwnd = nullptr;
@@ -88,6 +101,9 @@ public:
     bool Start();
     // Waits for the main window (class "PAVOLET", title "Pavolet") of this process.
     HWND WaitForMainWindow(int timeoutMs = 15000);
+    // Waits until the program's start-up is over and it waits for input in its message
+    // loop, and its main window (when found) has answered a message.
+    bool WaitForIdle(int timeoutMs = 10000);
     // Waits for the process to end and gives its exit code.
     std::optional<DWORD> WaitForExit(int timeoutMs = 10000);
     bool Running() const;

@@ -3,12 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "../windows/popup_test_util.h"
 #include "support/harness/harness.h"
 #include "support/window_test_util.h"
 #include "ui/controls/click_model.h"
 #include "ui/controls/kestrix_control.h"
 #include "ui/windows/page_transitions.h"
-#include "../windows/popup_test_util.h"
 
 namespace {
 
@@ -62,10 +62,7 @@ COLORREF WindowPixel(HWND hwnd, int x, int y) {
     return c;
 }
 
-bool Near(COLORREF a, COLORREF b, int tolerance = 2) {
-    return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
-           std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
-}
+bool Near(COLORREF a, COLORREF b, int tolerance = 2) { return pvtest::ColourNear(a, b, tolerance); }
 
 void WaitForHover(const KestrixControl& c) {
     if (c.hoverThread) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "support/harness/harness.h"
 #include "ui/drawing/gdi_scope.h"
 
 namespace drawing_test {
@@ -66,10 +67,7 @@ private:
     pv::MemoryCanvas canvas_;
 };
 
-inline bool Near(COLORREF a, COLORREF b, int tolerance) {
-    return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
-           std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
-}
+inline bool Near(COLORREF a, COLORREF b, int tolerance) { return pvtest::ColourNear(a, b, tolerance); }
 
 // A hidden top-level window with the given client size, destroyed with the object.
 class TestWindow {

@@ -17,14 +17,7 @@ namespace {
 
 constexpr wchar_t kComboClass[] = L"Pavolet.ComBox.Class";
 
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 3000) {
-    const ULONGLONG end = GetTickCount64() + timeoutMs;
-    for (;;) {
-        if (done()) return true;
-        if (GetTickCount64() >= end) return false;
-        PumpMessagesFor(2);
-    }
-}
+using pvtest::PumpUntil;
 
 HWND ComboWindow() { return FindWindowW(kComboClass, L"Pavolet.ComBox"); }
 

@@ -50,12 +50,7 @@ int Count(UINT message) {
     return static_cast<int>(std::count(gTargetMessages.begin(), gTargetMessages.end(), message));
 }
 
-bool PumpUntil(const std::function<bool()>& done) {
-    return pvtest::WaitFor([&] {
-        PumpMessagesFor(5);
-        return done();
-    }, 3000, 1);
-}
+using pvtest::PumpUntil;
 
 class DropShadowTest : public testing::Test {
 protected:

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "support/harness/harness.h"
 #include "support/window_test_util.h"
 #include "ui/app_window.h"
 #include "ui/drawing/palette.h"
@@ -16,10 +17,7 @@ constexpr int kWidth = 900, kHeight = 720;
 constexpr COLORREF kShown = RGB(0, 160, 0);  // what the window shows before the list page
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
 
-bool Near(COLORREF a, COLORREF b, int tolerance) {
-    return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
-           std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
-}
+bool Near(COLORREF a, COLORREF b, int tolerance) { return pvtest::ColourNear(a, b, tolerance); }
 
 void SetBackground(int r, int g, int b) {
     gThemePalette = ThemePalette{};

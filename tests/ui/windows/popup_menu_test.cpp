@@ -23,14 +23,7 @@ namespace {
 
 constexpr wchar_t kMenuClass[] = L"Pavolet.iContainerctl";
 
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 3000) {
-    const ULONGLONG end = GetTickCount64() + timeoutMs;
-    for (;;) {
-        if (done()) return true;
-        if (GetTickCount64() >= end) return false;
-        PumpMessagesFor(5);
-    }
-}
+using pvtest::PumpUntil;
 
 void PumpFor(int ms) { PumpMessagesFor(static_cast<unsigned>(ms)); }
 
@@ -146,9 +139,7 @@ struct Snapshot {
 };
 
 void ExpectColourNear(COLORREF actual, int r, int g, int b, int tolerance = 3) {
-    EXPECT_NEAR(GetRValue(actual), r, tolerance);
-    EXPECT_NEAR(GetGValue(actual), g, tolerance);
-    EXPECT_NEAR(GetBValue(actual), b, tolerance);
+    EXPECT_TRUE(pvtest::ColourNear(actual, RGB(r, g, b), tolerance)) << std::hex << actual;
 }
 
 class PopupMenuTest : public testing::Test {

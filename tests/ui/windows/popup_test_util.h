@@ -11,14 +11,7 @@
 namespace popuptest {
 
 // Pumps this thread's messages until the predicate holds or the time is up.
-inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    const ULONGLONG end = GetTickCount64() + timeoutMs;
-    while (!done()) {
-        if (GetTickCount64() >= end) return false;
-        PumpMessagesFor(10);
-    }
-    return true;
-}
+using pvtest::PumpUntil;
 
 // Plays the user's part from a second thread while the test thread sits in a modal call.
 class UserThread {

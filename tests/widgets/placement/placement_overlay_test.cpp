@@ -33,14 +33,7 @@ std::vector<Placed> gClocksPlaced;  // height unused
 void RecordNote(int x, int y, int width, int height) { gNotesPlaced.push_back({x, y, width, height}); }
 void RecordClock(int x, int y, int size) { gClocksPlaced.push_back({x, y, size, 0}); }
 
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    const ULONGLONG end = GetTickCount64() + timeoutMs;
-    while (!done()) {
-        if (GetTickCount64() >= end) return false;
-        PumpMessagesFor(10);
-    }
-    return true;
-}
+using pvtest::PumpUntil;
 
 HWND FindOverlay() {
     for (HWND w = FindWindowW(kPlacementClass, kPlacementTitle); w;

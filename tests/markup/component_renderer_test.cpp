@@ -5,6 +5,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "component_test_util.h"
 #include "support/harness/harness.h"
@@ -325,11 +326,9 @@ TEST(DocumentMessageBox, ShowsAfterThePaintAndNeverTwiceAtOnce) {
     // each box; behind the first one it has the window repainted three times.
     std::thread watcher([&] {
         while (!seen.stop) {
-            auto boxes = OwnMessageBoxes();
-            if (boxes.empty()) {
-                Sleep(5);
-                continue;
-            }
+            std::vector<HWND> boxes;
+            pvtest::WaitFor([&] { return seen.stop || !(boxes = OwnMessageBoxes()).empty(); }, 60000, 5);
+            if (boxes.empty()) continue;
             HWND box = boxes.front();
             if (PaintingWindow::insidePaint) seen.duringPaint = true;
             if (seen.closed == 0) {
@@ -341,7 +340,7 @@ TEST(DocumentMessageBox, ShowsAfterThePaintAndNeverTwiceAtOnce) {
                 for (int i = 1; i <= 3; ++i) {
                     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE);
                     pvtest::WaitFor([&] { return PaintingWindow::paints >= before + i; }, 2000, 5);
-                    Sleep(50);
+                    pvtest::Flush(window);  // that paint is over: a box it opened is up
                     seen.most = std::max<int>(seen.most, static_cast<int>(OwnMessageBoxes().size()));
                 }
                 seen.paintsWhileOpen = PaintingWindow::paints - before;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -23,16 +24,19 @@ class BoxAnswerer {
 public:
     BoxAnswerer()
         : thread_([this] {
-              while (!stop_) {
-                  for (const pvtest::WindowInfo& w : pvtest::TopLevelWindows(GetCurrentProcessId())) {
-                      if (w.className != L"#32770" || !w.visible || w.title != kExtensionFailedCaption) continue;
-                      if (pvtest::MessageBoxText(w.hwnd).find(L"未正确的启动扩展") == std::wstring::npos) continue;
-                      PostMessageW(w.hwnd, WM_COMMAND, IDOK, 0);
-                      ++answered;
-                      Sleep(100);  // the box takes a moment to go
-                  }
-                  Sleep(20);
-              }
+              // Polls until told to stop; each box is answered once and waited out.
+              pvtest::WaitFor(
+                  [this] {
+                      for (const pvtest::WindowInfo& w : pvtest::TopLevelWindows(GetCurrentProcessId())) {
+                          if (w.className != L"#32770" || !w.visible || w.title != kExtensionFailedCaption) continue;
+                          if (pvtest::MessageBoxText(w.hwnd).find(L"未正确的启动扩展") == std::wstring::npos) continue;
+                          PostMessageW(w.hwnd, WM_COMMAND, IDOK, 0);
+                          ++answered;
+                          pvtest::WaitFor([&] { return !IsWindow(w.hwnd) || !IsWindowVisible(w.hwnd); }, 5000, 5);
+                      }
+                      return stop_.load();
+                  },
+                  INT_MAX, 20);
           }) {}
     ~BoxAnswerer() {
         stop_ = true;

@@ -31,10 +31,8 @@ HWND OpenMenuWindow() {
 TEST_F(MainWindowTest, ExitMessageEndsTheProcessOnlyWithLParamOne) {
     main = Start(SettingsText(1017));
     ASSERT_TRUE(WaitFor([&] { return FadedIn(main); }));
-    PostMessageW(main, kMsgExitApp, 0, 0);
-    PostMessageW(main, kMsgExitApp, 0, 2);
-    // Answered after both posted messages were handled.
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Flush(main));
+    ASSERT_TRUE(SendAndWait(main, kMsgExitApp, 0, 0));
+    ASSERT_TRUE(SendAndWait(main, kMsgExitApp, 0, 2));
     EXPECT_TRUE(program.Running());
     PostMessageW(main, kMsgExitApp, 0, 1);
     auto code = program.WaitForExit(5000);

@@ -27,8 +27,8 @@ TEST_F(NavigationBar, ClickingAnItemMovesTheSelection) {
     EXPECT_TRUE(WaitPixel(12, 95, pv::PaletteTone10()));
     // A later repaint from the cache keeps the new tab.
     RestCursor();
-    InvalidateRect(main, nullptr, FALSE);
-    Sleep(200);
+    RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    ASSERT_TRUE(Flush(main));
     EXPECT_TRUE(ColourNear(Pixel(12, 195), pv::PaletteTone30()));
     EXPECT_TRUE(ColourNear(Pixel(12, 95), pv::PaletteTone10()));
 }
@@ -38,8 +38,7 @@ TEST_F(NavigationBar, ItemHoverFollowsTheRealCursorNotTheMessagePoint) {
     const COLORREF face = RGB(48 + 15, 51 + 15, 64 + 15);  // tone10 lightened by 15
     RestCursor();
     ASSERT_TRUE(WaitPixel(9, 140, pv::PaletteTone10()));
-    PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(35, 145));
-    Sleep(300);
+    ASSERT_TRUE(SendAndWait(main, WM_MOUSEMOVE, 0, MAKELPARAM(35, 145)));
     EXPECT_TRUE(ColourNear(Pixel(9, 140), pv::PaletteTone10()));
     pvtest::MoveCursorToClient(main, 35, 145);
     PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(600, 400));

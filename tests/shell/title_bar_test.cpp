@@ -98,16 +98,17 @@ TEST_F(TitleStrip, StaysUnscaledAtOnePointFiveTimes) {
     ExpectStripDrawn();
     // The close box is the last 40 pixels: left of it the strip does not react.
     RestCursor();
-    PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(width - 45, 20));
-    Sleep(300);
+    ASSERT_TRUE(SendAndWait(main, WM_MOUSEMOVE, 0, MAKELPARAM(width - 45, 20)));
     EXPECT_TRUE(ColourNear(Pixel(width - 45, 5), pv::PaletteTitleTone10(), 0)) << std::hex << Pixel(width - 45, 5);
     PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(width - 38, 20));
     EXPECT_TRUE(WaitPixel(width - 35, 5, 0x3D4DE8));
     RestCursor();
     ASSERT_TRUE(WaitPixel(width - 35, 5, pv::PaletteTitleTone10(), 0));
-    pvtest::ClickClient(main, width - 45, 20);
-    Sleep(500);
+    ASSERT_TRUE(pvtest::SendClickClient(main, width - 45, 20));
     EXPECT_TRUE(IsWindowVisible(main));
+    GetWindowRect(main, &r);
+    EXPECT_EQ(r.right - r.left, 1725);  // no roll-up began
+    EXPECT_TRUE(FadedIn());
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ protected:
     // and the system's own move for the cursor goes to another window.
     void RestCursor() const {
         SetCursorAndSettle(2, 2);
-        PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(600, 400));
+        SendAndWait(main, WM_MOUSEMOVE, 0, MAKELPARAM(600, 400));
     }
 
     DesktopShell shell;

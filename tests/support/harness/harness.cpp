@@ -107,17 +107,17 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
     }
 }
 
-bool Flush(HWND hwnd, int timeoutMs) {
+bool Flush(HWND hwnd, int timeoutMs) { return SendAndWait(hwnd, WM_NULL, 0, 0, timeoutMs); }
+
+bool SendAndWait(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, int timeoutMs) {
     DWORD_PTR result = 0;
-    return SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(timeoutMs), &result) != 0;
+    return SendMessageTimeoutW(hwnd, message, wParam, lParam, SMTO_NORMAL, static_cast<UINT>(timeoutMs), &result) != 0;
 }
 
-void FireTimer(HWND hwnd, UINT_PTR id, int times) {
-    for (int i = 0; i < times; ++i) {
-        PostMessageW(hwnd, WM_TIMER, id, 0);
-        Flush(hwnd);
-        Flush(hwnd);
-    }
+bool FireTimer(HWND hwnd, UINT_PTR id, int times) {
+    bool answered = true;
+    for (int i = 0; i < times; ++i) answered = SendAndWait(hwnd, WM_TIMER, id, 0) && answered;
+    return answered;
 }
 
 bool ColourNear(COLORREF a, COLORREF b, int tolerance) {
@@ -226,6 +226,13 @@ void ClickClient(HWND hwnd, int x, int y, bool right) {
     PostMessageW(hwnd, WM_MOUSEMOVE, 0, point);
     PostMessageW(hwnd, right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, right ? MK_RBUTTON : MK_LBUTTON, point);
     PostMessageW(hwnd, right ? WM_RBUTTONUP : WM_LBUTTONUP, 0, point);
+}
+
+bool SendClickClient(HWND hwnd, int x, int y) {
+    MoveCursorToClient(hwnd, x, y);
+    const LPARAM point = MAKELPARAM(x, y);
+    return SendAndWait(hwnd, WM_MOUSEMOVE, 0, point) && SendAndWait(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, point) &&
+           SendAndWait(hwnd, WM_LBUTTONUP, 0, point);
 }
 
 void PressKey(HWND hwnd, WPARAM key) {

@@ -36,10 +36,12 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 // Returns once `hwnd`'s thread is back in its message loop and has answered a message
 // sent now (sent messages go before posted ones: wait for a posted one's effect).
 bool Flush(HWND hwnd, int timeoutMs = 5000);
-// Posts timer `id`'s WM_TIMER to the window, as its timer would, instead of waiting
-// for its period, and returns once the window has handled it (two flushes: the second
-// is answered only after the posted message, unless its handler pumps messages).
-void FireTimer(HWND hwnd, UINT_PTR id, int times = 1);
+// Sends the message and returns once the window has handled it; false if it did not
+// answer in time (a handler that opened a modal box, a hung or ended program).
+bool SendAndWait(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0, int timeoutMs = 5000);
+// Delivers timer `id`'s WM_TIMER to the window as its timer would, instead of waiting
+// for its period; returns once each was handled (SendAndWait).
+bool FireTimer(HWND hwnd, UINT_PTR id, int times = 1);
 
 // Every channel within `tolerance` of the other colour's.
 bool ColourNear(COLORREF a, COLORREF b, int tolerance = 3);
@@ -73,6 +75,8 @@ std::optional<WindowInfo> FindTopLevel(const std::wstring& className, const std:
 void SetCursorAndSettle(int x, int y);
 void MoveCursorToClient(HWND hwnd, int x, int y);
 void ClickClient(HWND hwnd, int x, int y, bool right = false);
+// The same click, sent: returns once the window has handled it.
+bool SendClickClient(HWND hwnd, int x, int y);
 void PressKey(HWND hwnd, WPARAM key);
 // A real click through the system's input queue, at a screen point.
 void ClickScreen(int x, int y, bool right = false);

@@ -80,7 +80,7 @@ TEST_F(InputBox, ConfirmAnswersExactlyTheTypedTextAndFreesTheOwner) {
                 MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&editRect), 2);
                 Type(edit, c.typed);
             }
-            Sleep(100);
+            // Posted after the characters: the box's thread takes them in that order.
             ClickConfirm(hwnd);
         });
         EXPECT_EQ(ShowEditDialog(owner, nullptr, 0, c.kind, L"", 1, 0, 0), 0);
@@ -164,7 +164,9 @@ TEST_F(InputBox, EmbeddedBoxFillsTheHostAndOnlyItsBackButtonAccepts) {
     RECT editRect{};
     UserThread user([&] {
         pvtest::WaitFor([&] { return (box = FindWindowExW(host, nullptr, L"Pavolet.editctl", nullptr)) != nullptr; });
-        Sleep(300);
+        // Set up once the box's modal loop answers; painted before its pixels are read.
+        pvtest::Flush(box);
+        RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         embeddedWhileOpen = gEditDialogEmbedded == 1;
         GetWindowRect(box, &boxRect);
         MapWindowPoints(nullptr, host, reinterpret_cast<POINT*>(&boxRect), 2);
@@ -174,9 +176,8 @@ TEST_F(InputBox, EmbeddedBoxFillsTheHostAndOnlyItsBackButtonAccepts) {
         atConfirm = pvtest::ClientPixel(box, hostSize.cx - 70, hostSize.cy - 28);
         backFace = pvtest::ClientPixel(box, 45, 28);
         // Where a free-standing box has its close mark and "确定" nothing answers.
-        pvtest::ClickClient(box, hostSize.cx - 22, 17);
-        ClickConfirm(box);
-        Sleep(300);
+        pvtest::SendClickClient(box, hostSize.cx - 22, 17);
+        pvtest::SendClickClient(box, hostSize.cx - 70, hostSize.cy - 28);
         aliveAfterOtherClicks = IsWindow(box);
         pvtest::ClickClient(box, 30, 25);
     });
@@ -238,7 +239,7 @@ TEST_F(InputBox, PressingTheTopBandDragsTheBoxButNotAtItsRightEnd) {
     RECT start{}, dragged{}, notDragged{};
     UserThread user([&] {
         HWND box = WaitForBox();
-        Sleep(200);
+        pvtest::Flush(box);  // placed: its modal loop runs
         GetWindowRect(box, &start);
         popuptest::DragScreen({start.left + 100, start.top + 20}, {start.left + 150, start.top + 50});
         GetWindowRect(box, &dragged);
@@ -275,7 +276,7 @@ TEST_F(InputBox, FileButtonPutsTheChosenPathIntoTheEditText) {
         SetDlgItemTextW(dialog, 0x47C, path.c_str());
         PostMessageW(dialog, WM_COMMAND, IDOK, 0);
         pvtest::WaitFor([&] { return !IsWindow(dialog); });
-        Sleep(100);
+        pvtest::Flush(box);  // the pick's handler has returned to the box's loop
         ClickConfirm(box);
     });
     ShowEditDialog(owner, nullptr, 1, 0, L"", 1, 0, 0);

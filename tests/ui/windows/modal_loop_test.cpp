@@ -71,8 +71,8 @@ TEST(ModalLoop, AFlagSetInsideACrossThreadSendStillEndsTheLoop) {
     // returns for a posted message: the wake-up is what ends the loop here.
     HANDLE thread = CreateThread(
         nullptr, 0,
+        // The send is taken only once this thread waits for messages: inside the loop.
         [](void* p) -> DWORD {
-            Sleep(50);
             SendMessageW(static_cast<HWND>(p), kMsgFinish, 0, 0);
             return 0;
         },

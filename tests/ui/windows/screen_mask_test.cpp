@@ -107,9 +107,8 @@ TEST_F(ScreenMask, AnOpenInputBoxKeepsAMaskWithoutAHandler) {
     bool aliveAfterButtonUp = false;
     popuptest::UserThread user([&] {
         HWND box = popuptest::WaitForWindow(L"Pavolet.editctl", L"Pavolet_hEdit_legacy");
-        PostMessageW(mask, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
-        Sleep(400);
-        aliveAfterButtonUp = IsWindow(mask);
+        pvtest::SendAndWait(mask, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+        aliveAfterButtonUp = IsWindow(mask);  // a fade would have ended with the message
         RECT r{};
         GetClientRect(box, &r);
         pvtest::ClickClient(box, r.right - 22, 17);

@@ -580,7 +580,7 @@ TEST_F(NoteProgramTest, ARunAfterACrashRestoresNoNote) {
     pvtest::WriteBytes(pvtest::SettingsPath(), crashed);
     ASSERT_TRUE(program.Start());
     ASSERT_NE(program.WaitForMainWindow(), nullptr);
-    Sleep(1500);
+    ASSERT_TRUE(program.WaitForIdle());  // the start-up restore is over
     EXPECT_TRUE(ProgramNotes().empty());
     // The mark stays until the recovery is confirmed.
     EXPECT_EQ(pvtest::ReadBytes(pvtest::SettingsPath()), crashed);
@@ -589,7 +589,7 @@ TEST_F(NoteProgramTest, ARunAfterACrashRestoresNoNote) {
 TEST_F(NoteProgramTest, NoFileNoNotes) {
     ASSERT_TRUE(program.Start());
     ASSERT_NE(program.WaitForMainWindow(), nullptr);
-    Sleep(1500);
+    ASSERT_TRUE(program.WaitForIdle());  // the start-up restore is over
     EXPECT_TRUE(ProgramNotes().empty());
     EXPECT_FALSE(pvtest::FileExists(NotesFile()));
 }

@@ -24,15 +24,18 @@ class BoxAnswerer {
 public:
     BoxAnswerer()
         : thread_([this] {
-              // Polls until told to stop; each box is answered once and waited out.
+              // Polls until told to stop. Each box counts once; the answer is repeated
+              // while the box stays, in case it came before the box took messages.
+              HWND last = nullptr;
               pvtest::WaitFor(
-                  [this] {
+                  [&] {
                       for (const pvtest::WindowInfo& w : pvtest::TopLevelWindows(GetCurrentProcessId())) {
                           if (w.className != L"#32770" || !w.visible || w.title != kExtensionFailedCaption) continue;
                           if (pvtest::MessageBoxText(w.hwnd).find(L"未正确的启动扩展") == std::wstring::npos) continue;
                           PostMessageW(w.hwnd, WM_COMMAND, IDOK, 0);
-                          ++answered;
-                          pvtest::WaitFor([&] { return !IsWindow(w.hwnd) || !IsWindowVisible(w.hwnd); }, 5000, 5);
+                          if (w.hwnd != last) ++answered;
+                          last = w.hwnd;
+                          pvtest::WaitFor([&] { return !IsWindow(w.hwnd) || !IsWindowVisible(w.hwnd); }, 500, 5);
                       }
                       return stop_.load();
                   },

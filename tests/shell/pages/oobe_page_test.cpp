@@ -151,6 +151,10 @@ TEST_F(OobePageTest, CloseMarkHidesTheWindowToTheTray) {
     EXPECT_TRUE(program.Running());
     PostMessageW(main, 1124, 101, WM_LBUTTONUP);  // the tray icon
     EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(main) != FALSE; }, 5000));
+    // The stand-in desktop, activated while the window was away, can stay over it on the
+    // screen; the real desktop stays below every window.
+    if (HWND desktop = FindWindowW(L"Progman", nullptr))
+        SetWindowPos(desktop, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     EXPECT_TRUE(PixelIs(main, w - 278, h - 118, kCardFace, 5000));
 }
 

@@ -320,15 +320,15 @@ std::unique_ptr<ObjectTreeNode> ObjectTreeNode::MakeArray() {
     return node;
 }
 
-std::size_t ObjectTreeNode::ParseObjectBody(std::wstring_view text, std::size_t start, std::size_t end) {
-    end = ClampEnd(text, end);
+std::size_t ObjectTreeNode::ParseObjectBody(std::wstring_view source, std::size_t start, std::size_t end) {
+    end = ClampEnd(source, end);
     if (start >= end) {
         kind = ObjectTreeKind::Object;
         children.clear();
         name.emplace();
         return 0;
     }
-    return ParseBody(*this, text, start, end, 0);
+    return ParseBody(*this, source, start, end, 0);
 }
 
 std::wstring ObjectTreeNode::Serialize() const {

@@ -32,7 +32,8 @@ struct ItemPen {
     int s;
     double u;
 
-    ItemPen(HDC dc, double x, double y, int s) : dc(dc), x(x), y(y), s(s), u(0.9 * s) {}
+    ItemPen(HDC target, double left, double top, int scale)
+        : dc(target), x(left), y(top), s(scale), u(0.9 * scale) {}
     int X(double dx) const { return static_cast<int>((x + dx) * s); }
     int Y(double dy) const { return static_cast<int>((y + dy) * s); }
     int L(double length) const { return static_cast<int>(length * u); }

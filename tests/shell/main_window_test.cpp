@@ -65,32 +65,32 @@ TEST_F(MainWindowTest, RoundsThroughTheTrayKeepTheSizeAtEveryDpi) {
         Program dpiProgram;
         WriteBytes(SettingsPath(), SettingsText(1017));
         ASSERT_TRUE(dpiProgram.Start());
-        HWND main = dpiProgram.WaitForMainWindow();
+        HWND dpiMain = dpiProgram.WaitForMainWindow();
         SetLogPixels(96);
-        ASSERT_NE(main, nullptr);
-        ASSERT_TRUE(WaitFor([&] { return FadedIn(main); }));
-        RECT start = Describe(main).rect;
+        ASSERT_NE(dpiMain, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return FadedIn(dpiMain); }));
+        RECT start = Describe(dpiMain).rect;
         EXPECT_EQ(start.right - start.left, c.width);
         EXPECT_EQ(start.bottom - start.top, c.height);
         for (int round = 1; round <= 3; ++round) {
             SCOPED_TRACE(round);
-            const RECT before = Describe(main).rect;
+            const RECT before = Describe(dpiMain).rect;
             // The strip's middle is clear of the menu icon, the badge and the window buttons.
             const POINT strip{before.left + 500, before.top + 20};
             // The stand-in desktop, activated while the window was away, can stay over it; the
             // real desktop stays below every window.
             if (HWND desktop = FindWindowW(L"Progman", nullptr))
                 SetWindowPos(desktop, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-            ASSERT_TRUE(WaitFor([&] { return WindowFromPoint(strip) == main; }));
-            ASSERT_TRUE(DragWindowByMoveLoop(main, strip.x, strip.y, strip.x - 30, strip.y - 10));
-            const RECT moved = Describe(main).rect;
+            ASSERT_TRUE(WaitFor([&] { return WindowFromPoint(strip) == dpiMain; }));
+            ASSERT_TRUE(DragWindowByMoveLoop(dpiMain, strip.x, strip.y, strip.x - 30, strip.y - 10));
+            const RECT moved = Describe(dpiMain).rect;
             EXPECT_EQ(moved.left, before.left - 30);
             EXPECT_EQ(moved.top, before.top - 10);
             ClickScreen(moved.right - 20, moved.top + 20);
-            ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(main); }));
-            PostMessageW(main, kMsgTrayNotify, 101, WM_LBUTTONUP);
-            ASSERT_TRUE(WaitFor([&] { return FadedIn(main); }));
-            const RECT shown = Describe(main).rect;
+            ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(dpiMain); }));
+            PostMessageW(dpiMain, kMsgTrayNotify, 101, WM_LBUTTONUP);
+            ASSERT_TRUE(WaitFor([&] { return FadedIn(dpiMain); }));
+            const RECT shown = Describe(dpiMain).rect;
             EXPECT_EQ(shown.right - shown.left, c.width);
             EXPECT_EQ(shown.bottom - shown.top, c.height);
             EXPECT_EQ(shown.left, moved.left);

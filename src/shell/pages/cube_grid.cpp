@@ -55,29 +55,29 @@ COLORREF MeasureAverageColour(HDC previewDc, int width) {
 
 }  // namespace
 
-void CubeGrid::Draw(HWND w, HDC dc) {
+void CubeGrid::Draw(HWND w, HDC target) {
     captionHeight = 80;
-    DrawSolidRoundRect(dc, x, y, x + cx, y + cy, 12, DeriveHoverColour(pv::PaletteColor()));
-    BlurDcArea(dc, 3, 3, false, x - 20, y - 20, cx + 40, cy + 40);
+    DrawSolidRoundRect(target, x, y, x + cx, y + cy, 12, DeriveHoverColour(pv::PaletteColor()));
+    BlurDcArea(target, 3, 3, false, x - 20, y - 20, cx + 40, cy + 40);
 
-    pv::MemoryCanvas picture(dc, cx, cy);
+    pv::MemoryCanvas picture(target, cx, cy);
     if (picture.Ok()) {
         if (preview) preview(w, picture.Dc());
         averageColour = MeasureAverageColour(picture.Dc(), cx);
     }
-    DrawSupersampledBox(w, dc, {x - 2, y - 1, cx + 7, 24, 12, averageColour, L"", x - 1, y, cx + 2, 19});
-    if (picture.Ok()) BitBlt(dc, x, y + 8, cx, cy - 16, picture.Dc(), 0, 0, SRCCOPY);
+    DrawSupersampledBox(w, target, {x - 2, y - 1, cx + 7, 24, 12, averageColour, L"", x - 1, y, cx + 2, 19});
+    if (picture.Ok()) BitBlt(target, x, y + 8, cx, cy - 16, picture.Dc(), 0, 0, SRCCOPY);
 
     captionHeight = pv::CubeGridCaptionHeight(cy);
     const COLORREF caption = CubeGridCaptionColour();
-    FillSolidRect(dc, x, y + cy - captionHeight, x + cx, y + cy - 20, caption);
-    DrawSupersampledBox(w, dc, {x - 2, y + cy - 26, cx + 7, 30, 12, caption, L"", x - 1, y + cy - 25, cx + 2, 25});
-    DrawTextAligned(dc, x + 20, y + cy - captionHeight, cx, captionHeight, title.c_str(), 18, 0, pv::PaletteText());
+    FillSolidRect(target, x, y + cy - captionHeight, x + cx, y + cy - 20, caption);
+    DrawSupersampledBox(w, target, {x - 2, y + cy - 26, cx + 7, 30, 12, caption, L"", x - 1, y + cy - 25, cx + 2, 25});
+    DrawTextAligned(target, x + 20, y + cy - captionHeight, cx, captionHeight, title.c_str(), 18, 0, pv::PaletteText());
 }
 
-void CubeGrid::AttachAndDraw(HWND w, HDC dc, Kestrix::KestrixControl*) {
+void CubeGrid::AttachAndDraw(HWND w, HDC target, Kestrix::KestrixControl*) {
     window = w;
-    Draw(w, dc);
+    Draw(w, target);
 }
 
 int CubeGrid::HandleMouse() {

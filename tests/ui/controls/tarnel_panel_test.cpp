@@ -20,12 +20,12 @@ std::vector<std::wstring> gCalls;
 // Records what reaches it and answers with a chosen result.
 class Recorder : public KestrixControl {
 public:
-    Recorder(std::wstring name, int result) : name(std::move(name)), result(result) {}
-    int OnMouse(POINT, int type) override { return Note(L"mouse" + std::to_wstring(type)); }
-    int OnKey(POINT, int type, int key) override {
-        return Note(L"key" + std::to_wstring(type) + L":" + std::to_wstring(key));
+    Recorder(std::wstring recorderName, int answer) : name(std::move(recorderName)), result(answer) {}
+    int OnMouse(POINT, int kind) override { return Note(L"mouse" + std::to_wstring(kind)); }
+    int OnKey(POINT, int kind, int key) override {
+        return Note(L"key" + std::to_wstring(kind) + L":" + std::to_wstring(key));
     }
-    int OnText(POINT, int, std::wstring text) override { return Note(L"text:" + text); }
+    int OnText(POINT, int, std::wstring typed) override { return Note(L"text:" + typed); }
     void Create(HWND, ID2D1RenderTarget*, std::shared_ptr<Recorder> self) {
         gCalls.push_back(name + L" create at " + std::to_wstring(x) + L"," + std::to_wstring(y) +
                          (parent ? L" parented" : L""));
@@ -239,9 +239,9 @@ TEST_F(TarnelPanelTest, AHandlerThatReattachesThePanelKeepsItsControlAlive) {
     class Repainter : public Recorder {
     public:
         using Recorder::Recorder;
-        int OnMouse(POINT point, int type) override {
+        int OnMouse(POINT point, int kind) override {
             static_cast<D2DKestrixPanel*>(parent)->Attach(nullptr, nullptr);
-            return Recorder::OnMouse(point, type);
+            return Recorder::OnMouse(point, kind);
         }
     };
     auto lower = Make(L"lower", 5, 0, 0, 10, 10);

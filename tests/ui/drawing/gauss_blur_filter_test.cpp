@@ -248,8 +248,8 @@ TEST_P(GaussBlurExactness, LargerFramesMatchThePlainSumsByteForByte) {
 INSTANTIATE_TEST_SUITE_P(AllVectorKinds, GaussBlurExactness,
                          testing::Values(GaussBlurVectors::kPortable, GaussBlurVectors::kSse2, GaussBlurVectors::kAvx2,
                                          GaussBlurVectors::kAvx512),
-                         [](const testing::TestParamInfo<GaussBlurVectors>& info) {
-                             switch (info.param) {
+                         [](const testing::TestParamInfo<GaussBlurVectors>& kind) {
+                             switch (kind.param) {
                              case GaussBlurVectors::kPortable: return std::string("Portable");
                              case GaussBlurVectors::kSse2: return std::string("Sse2");
                              case GaussBlurVectors::kAvx2: return std::string("Avx2");

@@ -8,7 +8,7 @@ WINE64=/usr/lib/wine/wine64
 PAVOLET_PACKAGES=(
   wine64 libgl1-mesa-dri g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix cmake ninja-build
   googletest duktape-dev xvfb xauth x11-utils xdotool imagemagick fonts-wqy-microhei
-  fonts-liberation python3 locales clang libclang-rt-dev
+  fonts-liberation python3 locales clang libclang-rt-dev openssl osslsigncode
 )
 
 log() { printf '[pavolet] %s\n' "$*" >&2; }

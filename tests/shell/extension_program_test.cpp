@@ -196,6 +196,48 @@ TEST_F(ExtensionProgramTest, AStartWithoutItsWindowCountsAsAFailureAndIsRetried)
     EXPECT_EQ(gExtensionStartFailures, 3);
 }
 
+// A copy of a program signed with a throw-away test certificate by the build.
+std::wstring SignedStandIn() { return pvtest::ExeDir() + L"\\signed_stand_in.exe"; }
+
+TEST_F(ExtensionProgramTest, ADownloadedSignedProgramPassesTheRealCheckAndIsStarted) {
+    gExtensionProgramSteps.verify = VerifyAuthenticode;
+    gExtensionProgramSteps.download = [this](const std::wstring& url, const std::wstring& to) {
+        downloads.push_back(url);
+        return CopyFileW(SignedStandIn().c_str(), to.c_str(), FALSE) != 0;
+    };
+    ASSERT_TRUE(pvtest::FileExists(SignedStandIn()));
+    EXPECT_EQ(Run(), ExtensionOutcome::GoOn);  // its window came up
+    EXPECT_EQ(downloads.size(), 1u);
+    EXPECT_EQ(started, std::vector<std::wstring>{file});
+    EXPECT_EQ(gExtensionStartFailures, 0);
+}
+
+TEST_F(ExtensionProgramTest, AChangedSignedProgramFailsTheRealCheckAndIsNotStarted) {
+    std::string bytes = pvtest::ReadBytes(SignedStandIn());
+    ASSERT_GT(bytes.size(), 4096u);
+    bytes[bytes.size() / 2] ^= 0x5A;  // inside the signed image, away from the signature
+    pvtest::WriteBytes(file, bytes);
+    gExtensionProgramSteps.verify = VerifyAuthenticode;
+    BoxAnswerer user;
+    EXPECT_EQ(Run(), ExtensionOutcome::Finished);
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(user.answered, 1);
+}
+
+TEST(Authenticode, ASignedFileHoldsAndAnyChangedByteBreaksIt) {
+    const std::wstring signedFile = SignedStandIn();
+    ASSERT_TRUE(pvtest::FileExists(signedFile));
+    EXPECT_TRUE(VerifyAuthenticode(signedFile));
+    const std::string bytes = pvtest::ReadBytes(signedFile);
+    const std::wstring changed = (fs::temp_directory_path() / L"pavolet-authenticode-changed.exe").wstring();
+    for (size_t at : {size_t{0x200}, bytes.size() / 2}) {
+        std::string copy = bytes;
+        copy[at] ^= 0x01;
+        pvtest::WriteBytes(changed, copy);
+        EXPECT_FALSE(VerifyAuthenticode(changed)) << at;
+    }
+}
+
 TEST(Authenticode, UnsignedAndMissingFilesFailTheCheck) {
     wchar_t self[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, self, MAX_PATH);

@@ -1,4 +1,5 @@
 #include "markup/local_storage.h"
+#include "shell/process_exit.h"
 
 #include <gtest/gtest.h>
 
@@ -303,17 +304,15 @@ TEST(LocalStorageExitChild, Run) {
     LocalStorageItem item = gLocalStorage.Item(L"Exit");
     LocalStorageChild child{&item, L"Entry"};
     child.GetOrCreateString(L"Mode")->text = std::wstring(mode, mode + std::strlen(mode));
-    if (std::string(mode) == "ExitProcess") {
-        SaveLocalStorageBeforeExit();
-        ExitProcess(0);
-    }
+    // The program's own way out: ExitProcess runs no static destructor.
+    if (std::string(mode) == "ExitProgram") ExitProgram(0);
     // "return": the process ends normally and the static destructor saves.
 }
 
 TEST_F(LocalStorageTest, EveryExitPathSaves) {
     wchar_t self[MAX_PATH];
     ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
-    for (const char* mode : {"return", "ExitProcess"}) {
+    for (const char* mode : {"return", "ExitProgram"}) {
         SCOPED_TRACE(mode);
         fs::remove(File());
         SetEnvironmentVariableA("PV_LOCALSTORAGE_EXIT_DIR", folder_.string().c_str());

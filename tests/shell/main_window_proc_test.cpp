@@ -41,13 +41,13 @@ TEST(MainWindowProc, BackdropMessageRebuildsTheScreenSizedSnapshot) {
     GetObjectW(GetCurrentObject(gBackdropDc, OBJ_BITMAP), sizeof bm, &bm);
     EXPECT_EQ(bm.bmWidth, GetSystemMetrics(SM_CXSCREEN));
     EXPECT_EQ(bm.bmHeight, GetSystemMetrics(SM_CYSCREEN));
-    // A rebuild replaces the snapshot and frees the old one.
+    // A rebuild at the same screen size paints over the kept snapshot: the same DC, and
+    // no GDI object more.
     const DWORD objects = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
     SendMessageW(main, 4084, 0, 0);
     SendMessageW(main, 4084, 0, 0);
-    EXPECT_NE(gBackdropDc, nullptr);
+    EXPECT_EQ(gBackdropDc, first);
     EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), objects);
-    (void)first;
 }
 
 TEST(MainWindowProc, ColourMessageReloadsThePalette) {

@@ -230,9 +230,9 @@ TEST_F(NoteActionsTest, HoverRunsOneEmitterAtATimeAndShowsItsTextOncePerEntry) {
     // Each entry shows the text once; the next entry, once the menu has gone, again.
     std::set<HWND> menus;
     for (int entry = 0; entry < 2; ++entry) {
-        std::vector<POINT> path = Across(720, 860, 380, 6);
-        path.push_back({1000, 700});
-        const Sweep overText = SweepCursor(path);
+        std::vector<POINT> textPath = Across(720, 860, 380, 6);
+        textPath.push_back({1000, 700});
+        const Sweep overText = SweepCursor(textPath);
         EXPECT_EQ(overText.menus.size(), 1u);
         EXPECT_TRUE(overText.emitters.empty());
         menus.insert(overText.menus.begin(), overText.menus.end());

@@ -5,19 +5,13 @@
 #include <cstdint>
 #include <functional>
 
+#include "support/harness/harness.h"
 #include "ui/windows/message_pump.h"
 
 namespace uitest {
 
 // Serves this thread's windows until the condition holds or the time is up.
-inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    const ULONGLONG end = GetTickCount64() + timeoutMs;
-    while (!done()) {
-        if (GetTickCount64() >= end) return false;
-        PumpMessagesFor(2);
-    }
-    return true;
-}
+using pvtest::PumpUntil;
 
 // What GetLayeredWindowAttributes reports; zeros for a window that is not layered.
 struct LayeredAttributes {

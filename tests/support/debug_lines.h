@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/harness/harness.h"
+
 namespace pvtest {
 
 // Reads what the process writes with OutputDebugString while it lives, through the
@@ -48,12 +50,7 @@ public:
     bool Flush(DWORD timeoutMs = 5000) {
         const std::string marker = "debug-lines-marker " + std::to_string(++markers_);
         OutputDebugStringA(marker.c_str());
-        const ULONGLONG end = GetTickCount64() + timeoutMs;
-        while (Containing(marker).empty()) {
-            if (GetTickCount64() > end) return false;
-            Sleep(1);
-        }
-        return true;
+        return WaitFor([&] { return !Containing(marker).empty(); }, static_cast<int>(timeoutMs), 1);
     }
     // The lines read so far that contain `part`.
     std::vector<std::string> Containing(const std::string& part) {

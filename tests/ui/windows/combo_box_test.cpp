@@ -17,7 +17,15 @@ namespace {
 
 constexpr wchar_t kComboClass[] = L"Pavolet.ComBox.Class";
 
-using pvtest::PumpUntil;
+// Looks after every short pump: the growth test watches each step of the animation.
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 3000) {
+    const ULONGLONG end = GetTickCount64() + timeoutMs;
+    for (;;) {
+        if (done()) return true;
+        if (GetTickCount64() >= end) return false;
+        PumpMessagesFor(2);
+    }
+}
 
 HWND ComboWindow() { return FindWindowW(kComboClass, L"Pavolet.ComBox"); }
 

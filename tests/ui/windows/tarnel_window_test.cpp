@@ -22,8 +22,8 @@ using popuptest::PumpUntil;
 // A control that only records the points of the moves it gets and answers 0.
 class MoveRecorder : public KestrixControl {
 public:
-    int OnMouse(POINT point, int type) override {
-        if (type == 4) moves.push_back(point);
+    int OnMouse(POINT point, int kind) override {
+        if (kind == 4) moves.push_back(point);
         return 0;
     }
     void Create(HWND, ID2D1RenderTarget*, std::shared_ptr<MoveRecorder>) {}

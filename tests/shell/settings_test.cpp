@@ -26,12 +26,17 @@ protected:
         gMcWidgetEffects = false;
         gCurrentPage = gPreviousPage = pv::kPageInit;
         // The page switches need a main window to invalidate.
-        gMainWindow = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        window_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        gMainWindow = window_;
     }
     void TearDown() override {
-        DestroyWindow(gMainWindow);
+        // Only the window made here: a message to another suite's in-process main window
+        // makes it the main window again, and destroying that one ends the process.
+        DestroyWindow(window_);
+        window_ = nullptr;
         gMainWindow = nullptr;
     }
+    HWND window_ = nullptr;
     static std::string Read() { return pvtest::ReadBytes(gDataPaths.settingsFile); }
     static void Write(const std::wstring& text) { pvtest::WriteBytes(gDataPaths.settingsFile, pvtest::ToCp936Crlf(text)); }
 };
@@ -90,6 +95,7 @@ TEST_F(SettingsTest, VersionDecisions) {
     const Case cases[] = {{0, true, pv::kPageOobe}, {1016, true, pv::kPageOobe}, {2000, true, pv::kPageTipPanel},
                           {1017, false, pv::kPageInit}};
     for (const Case& c : cases) {
+        TearDown();
         SetUp();
         const std::string original = pvtest::SettingsText(c.stored);
         pvtest::WriteBytes(gDataPaths.settingsFile, original);

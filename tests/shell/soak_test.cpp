@@ -223,6 +223,9 @@ TEST(Soak, ObjectAndHandleCountsComeBackAfterEveryRound) {
     }
 
     DestroyWindow(note);
+    // The stored note would come back in the next test's restore, with no icon layer to hold it.
+    std::filesystem::remove(StickyNotesFilePath());
+    gStickyNotes.assign(kStickyNoteTableSize, StickyNoteRecord{});
     gLegacyWindows = 0;
     gMainWindow = savedMain;
     gCurrentPage = gPreviousPage = pv::kPageInit;

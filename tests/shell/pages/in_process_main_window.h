@@ -3,8 +3,8 @@
 // The main window made in the test process, for pages that the real program reaches only
 // through launch strings, and for links, whose shell call is replaced by a recording
 // stand-in here. It is the program's own window procedure, painted and clicked as the
-// program is: page table, mouse dispatch, click model. It is never destroyed: its
-// WM_DESTROY ends the process.
+// program is: page table, mouse dispatch, click model. It is never destroyed (see
+// pvtest::InProcessMainWindow).
 
 #include <windows.h>
 #include <commctrl.h>

@@ -107,6 +107,27 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
     }
 }
 
+bool StepUntil(const std::function<bool()>& done, int timeoutMs) {
+    const ULONGLONG end = GetTickCount64() + timeoutMs;
+    for (;;) {
+        if (done()) return true;
+        const ULONGLONG now = GetTickCount64();
+        if (now >= end) return false;
+        MSG msg;
+        if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                return done();
+            }
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        } else {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<ULONGLONG>(end - now, 5)),
+                                      QS_ALLINPUT);
+        }
+    }
+}
+
 bool Flush(HWND hwnd, int timeoutMs) { return SendAndWait(hwnd, WM_NULL, 0, 0, timeoutMs); }
 
 bool SendAndWait(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, int timeoutMs) {

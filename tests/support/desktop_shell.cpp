@@ -14,6 +14,12 @@ LRESULT CALLBACK ProgmanProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         if (view) MoveWindow(view, 0, 0, LOWORD(lp), HIWORD(lp), TRUE);
         return 0;
     }
+    case WM_WINDOWPOSCHANGING: {
+        // Activated or not, the desktop stays below every window, as the real one does.
+        auto* pos = reinterpret_cast<WINDOWPOS*>(lp);
+        if (!(pos->flags & SWP_NOZORDER)) pos->hwndInsertAfter = HWND_BOTTOM;
+        break;
+    }
     case WM_CLOSE:
         DestroyWindow(hwnd);
         return 0;

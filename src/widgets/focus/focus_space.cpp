@@ -229,10 +229,10 @@ void Timer::AttachAndDraw(HWND newWindow, HDC newDc) {
     Draw(newDc);
 }
 
-void Timer::Draw(HDC dc) {
-    DrawPanel(dc, *this, L"计时器");
-    if (hovered) DrawLabel(dc, x + cx - 100, y + cy - 30, *running ? L"重置" : L"开始计时");
-    DrawReading(dc, *this, gStopwatchHours * 3600 + gStopwatchMinutes * 60 + gStopwatchSeconds);
+void Timer::Draw(HDC target) {
+    DrawPanel(target, *this, L"计时器");
+    if (hovered) DrawLabel(target, x + cx - 100, y + cy - 30, *running ? L"重置" : L"开始计时");
+    DrawReading(target, *this, gStopwatchHours * 3600 + gStopwatchMinutes * 60 + gStopwatchSeconds);
 }
 
 int Timer::HandleMouse() {
@@ -262,16 +262,16 @@ void CountDown::AttachAndDraw(HWND newWindow, HDC newDc) {
     Draw(newDc);
 }
 
-void CountDown::Draw(HDC dc) {
-    DrawPanel(dc, *this, L"倒计时");
+void CountDown::Draw(HDC target) {
+    DrawPanel(target, *this, L"倒计时");
     if (hovered) {
-        DrawLabel(dc, x, y + cy - 30, *seconds == 0 ? L"设置时间" : L"重置");
+        DrawLabel(target, x, y + cy - 30, *seconds == 0 ? L"设置时间" : L"重置");
         if (*running)
-            DrawLabel(dc, x + cx - 100, y + cy - 30, L"暂停");
+            DrawLabel(target, x + cx - 100, y + cy - 30, L"暂停");
         else if (*seconds > 0)
-            DrawLabel(dc, x + cx - 100, y + cy - 30, L"开始计时");
+            DrawLabel(target, x + cx - 100, y + cy - 30, L"开始计时");
     }
-    DrawReading(dc, *this, *seconds);
+    DrawReading(target, *this, *seconds);
 }
 
 int CountDown::HandleMouse() {

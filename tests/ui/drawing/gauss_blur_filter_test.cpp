@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -311,25 +312,34 @@ TEST(GaussBlurFilter, SplitsRowsIntoAtMostOneBandPerRow) {
 // also when two threads blur at the same time.
 TEST(StandardBandThreads, RunsEveryBandOnceAndReturnsWhenAllHaveFinished) {
     auto& pool = Kestrix::Panel::StandardBandThreads();
-    const auto runs = [&pool](int rounds, bool& right, bool& elsewhere) {
-        const std::thread::id caller = std::this_thread::get_id();
+    const auto runs = [&pool](int rounds, bool& right) {
         for (int round = 0; round < rounds; ++round) {
             const int count = 1 + round % 8;
             std::vector<std::atomic<int>> seen(count);
-            pool.RunAll(count, [&](int band) {
-                if (std::this_thread::get_id() != caller) elsewhere = true;
-                seen[band].fetch_add(1);
-            });
+            pool.RunAll(count, [&](int band) { seen[band].fetch_add(1); });
             for (auto& times : seen) right = right && times.load() == 1;
         }
     };
-    bool rightHere = true, rightThere = true, elsewhereHere = false, elsewhereThere = false;
-    std::thread other([&] { runs(200, rightThere, elsewhereThere); });
-    runs(200, rightHere, elsewhereHere);
+    bool rightHere = true, rightThere = true;
+    std::thread other([&] { runs(200, rightThere); });
+    runs(200, rightHere);
     other.join();
     EXPECT_TRUE(rightHere);
     EXPECT_TRUE(rightThere);
-    EXPECT_TRUE(elsewhereHere || elsewhereThere);
+
+    // A band the caller holds waits for a worker to take the other one: however busy the
+    // machine, the caller does not run every band itself.
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<bool> elsewhere{false};
+    pool.RunAll(2, [&](int) {
+        if (std::this_thread::get_id() != caller) {
+            elsewhere = true;
+            return;
+        }
+        for (int waited = 0; !elsewhere && waited < 10000; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    EXPECT_TRUE(elsewhere);
 }
 
 TEST(GaussBlurFilter, BlursInPlaceAsIntoAnotherBuffer) {

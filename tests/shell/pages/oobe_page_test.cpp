@@ -155,7 +155,13 @@ TEST_F(OobePageTest, CloseMarkHidesTheWindowToTheTray) {
     // screen; the real desktop stays below every window.
     if (HWND desktop = FindWindowW(L"Progman", nullptr))
         SetWindowPos(desktop, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    EXPECT_TRUE(PixelIs(main, w - 278, h - 118, kCardFace, 5000));
+    const bool faced = PixelIs(main, w - 278, h - 118, kCardFace, 5000);
+    POINT at{w - 278, h - 118};
+    ClientToScreen(main, &at);
+    const WindowInfo over = Describe(WindowFromPoint(at));
+    EXPECT_TRUE(faced) << std::hex << "pixel " << ClientPixel(main, w - 278, h - 118) << std::dec << ", under "
+                       << std::string(over.className.begin(), over.className.end()) << " of process " << over.pid
+                       << " (the program is " << program.Pid() << "), alpha " << static_cast<int>(Describe(main).alpha);
 }
 
 TEST_F(OobePageTest, PageFollowsTheDpiScale) {

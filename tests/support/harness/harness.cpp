@@ -308,10 +308,18 @@ bool DragWindowByMoveLoop(HWND window, int fromX, int fromY, int toX, int toY, i
         input.mi.dwFlags = flags;
         SendInput(1, &input, sizeof input);
     };
+    // The press goes to whatever lies under the cursor: a window still on its way there,
+    // or one over it, would take it.
+    const POINT from{fromX, fromY};
+    const bool under = WaitFor([&] {
+        const HWND hit = WindowFromPoint(from);
+        return hit == window || IsChild(window, hit);
+    });
+    if (!under) return false;
     SetCursorAndSettle(fromX, fromY);
     button(MOUSEEVENTF_LEFTDOWN);
     // The loop takes its starting point from the cursor when it begins.
-    const bool started = WaitFor([&] { return InMoveSizeLoop(window); }, 5000, 5);
+    const bool started = WaitFor([&] { return InMoveSizeLoop(window); }, 10000, 5);
     for (int i = 1; started && i <= steps; ++i) {
         SetCursorAndSettle(fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps);
         button(MOUSEEVENTF_MOVE);
@@ -386,7 +394,14 @@ HWND Program::WaitForMainWindow(int timeoutMs) {
 
 bool Program::WaitForIdle(int timeoutMs) {
     if (!process_ || WaitForInputIdle(process_, timeoutMs) != 0) return false;
-    return !main_ || Flush(main_, timeoutMs);
+    if (!main_) return true;
+    const bool fadedIn = WaitFor(
+        [&] {
+            const WindowInfo w = Describe(main_);
+            return w.hasAlpha && w.alpha == 255;
+        },
+        timeoutMs);
+    return fadedIn && Flush(main_, timeoutMs);
 }
 
 std::optional<DWORD> Program::WaitForExit(int timeoutMs) {

@@ -88,7 +88,8 @@ void ClickScreen(int x, int y, bool right = false);
 void DragScreen(int fromX, int fromY, int toX, int toY, int steps = 5);
 // A real drag of a window that starts the system's move or size loop (a caption drag):
 // waits for the window's thread to enter the loop after the press and to leave it after
-// the release, so a slow program still sees the whole path. False when it never did.
+// the release, so a slow program still sees the whole path. False when it never did, or
+// when the window was not under the starting point.
 bool DragWindowByMoveLoop(HWND window, int fromX, int fromY, int toX, int toY, int steps = 5);
 COLORREF ScreenPixel(int x, int y);
 COLORREF ClientPixel(HWND hwnd, int x, int y);
@@ -108,8 +109,9 @@ public:
     bool Start();
     // Waits for the main window (class "PAVOLET", title "Pavolet") of this process.
     HWND WaitForMainWindow(int timeoutMs = 15000);
-    // Waits until the program's start-up is over and it waits for input in its message
-    // loop, and its main window (when found) has answered a message.
+    // Waits until the program's start-up is over: it waits for input, and its main window
+    // (when found) has ended the fade-in that closes the start-up, shown or hidden, and
+    // has answered a message. (It waits for input already in the short pumps before.)
     bool WaitForIdle(int timeoutMs = 10000);
     // Waits for the process to end and gives its exit code.
     std::optional<DWORD> WaitForExit(int timeoutMs = 10000);

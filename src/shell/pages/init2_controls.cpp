@@ -106,26 +106,26 @@ void NewUINotification::AttachAndDraw(HWND newWindow, ID2D1RenderTarget* target)
 }
 
 void NewUINotification::Draw(HWND w, ID2D1RenderTarget* target) {
-    const int x = cardX, y = cardY, cx = cardWidth, cy = cardHeight;
+    const int cardL = cardX, cardT = cardY, cardW = cardWidth, cardH = cardHeight;
     const bool bar = style == L"bar";
     if (entering == 0) {
-        const bool over = CursorOn(w, x, y, cx, cy);
+        const bool over = CursorOn(w, cardL, cardT, cardW, cardH);
         pv::tarnel::StepFrame(frame, animating, over);
         const double k = pv::tarnel::EaseOutHalf(frame / 10.0);
         if (over) {
-            DrawShadow(w, target, x, y, cx, cy, frame, static_cast<int>(k * 20 + (gMouseDown == 1 ? 3 : 5)), 3, 20, 8);
+            DrawShadow(w, target, cardL, cardT, cardW, cardH, frame, static_cast<int>(k * 20 + (gMouseDown == 1 ? 3 : 5)), 3, 20, 8);
             if (bar) {
                 if (gMouseDown == 1)
-                    Face(target, 0, pv::PaletteTone30(), x, y, cx, cy, static_cast<float>(k + 1));
+                    Face(target, 0, pv::PaletteTone30(), cardL, cardT, cardW, cardH, static_cast<float>(k + 1));
                 else
-                    Face(target, k, pv::PaletteTone10(), x, y, cx, cy, static_cast<float>(k + 1));
+                    Face(target, k, pv::PaletteTone10(), cardL, cardT, cardW, cardH, static_cast<float>(k + 1));
             }
         } else {
-            if (frame > 0) DrawShadow(w, target, x, y, cx, cy, frame, static_cast<int>(k * 20 + 5), 0, 20, 9);
-            Face(target, k, pv::PaletteTone10(), x, y, cx, cy, 1.0f);
+            if (frame > 0) DrawShadow(w, target, cardL, cardT, cardW, cardH, frame, static_cast<int>(k * 20 + 5), 0, 20, 9);
+            Face(target, k, pv::PaletteTone10(), cardL, cardT, cardW, cardH, 1.0f);
         }
     } else {
-        Face(target, 0, pv::PaletteTone10(), x, y, cx, cy, 1.0f);
+        Face(target, 0, pv::PaletteTone10(), cardL, cardT, cardW, cardH, 1.0f);
         if (--frame <= 0) {
             frame = 0;
             entering = 0;
@@ -138,20 +138,20 @@ void NewUINotification::Draw(HWND w, ID2D1RenderTarget* target) {
         d = (t * t * t + 1) * 80;
     }
     if (bar) {
-        DrawRoundRectD2D(target, kSquareColour, static_cast<float>(x + 93 - d), static_cast<float>(y + 13), 49, 49, 9,
+        DrawRoundRectD2D(target, kSquareColour, static_cast<float>(cardL + 93 - d), static_cast<float>(cardT + 13), 49, 49, 9,
                          1.0f, 0, kSquareColour, 0, false);
         const bool twoLines = CountLines(text.c_str()) == 2;
-        const int textX = static_cast<int>(x + 155 - d);
-        DrawTextWeightD2D(target, title.c_str(), textX, y + (twoLines ? 8 : 13), cx, 30, 14, pv::PaletteText(), kFamily,
+        const int textX = static_cast<int>(cardL + 155 - d);
+        DrawTextWeightD2D(target, title.c_str(), textX, cardT + (twoLines ? 8 : 13), cardW, 30, 14, pv::PaletteText(), kFamily,
                           1.0f, 400);
-        DrawTextWeightD2D(target, text.c_str(), textX, y + (twoLines ? 27 : 32), cx, 40, 14, pv::PaletteText(), kFamily,
+        DrawTextWeightD2D(target, text.c_str(), textX, cardT + (twoLines ? 27 : 32), cardW, 40, 14, pv::PaletteText(), kFamily,
                           0.7f, 400);
         return;
     }
-    DrawRoundRectD2D(target, pv::PaletteTone30(), static_cast<float>(x), static_cast<float>(y), static_cast<float>(cx),
-                     static_cast<float>(cy), 8, 1.0f, 1.2f, pv::PaletteTone30(), 1.0f, false);
-    DrawInRoundedClip(w, target, static_cast<float>(x), static_cast<float>(y), static_cast<float>(cx),
-                      static_cast<float>(cy), 8,
+    DrawRoundRectD2D(target, pv::PaletteTone30(), static_cast<float>(cardL), static_cast<float>(cardT), static_cast<float>(cardW),
+                     static_cast<float>(cardH), 8, 1.0f, 1.2f, pv::PaletteTone30(), 1.0f, false);
+    DrawInRoundedClip(w, target, static_cast<float>(cardL), static_cast<float>(cardT), static_cast<float>(cardW),
+                      static_cast<float>(cardH), 8,
                       [this](HWND hwnd, ID2D1RenderTarget* t, int bx, int by, int bw, int bh) {
                           PaintNotificationBody(*this, hwnd, t, bx, by, bw, bh);
                       });

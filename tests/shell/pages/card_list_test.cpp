@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "../main_ui_fixture.h"
 #include "shell/nav_bar.h"
 #include "shell/pages/card_file.h"
 #include "shell/pages/card_list.h"
 #include "shell/settings.h"
 #include "support/harness/harness.h"
+#include "support/program_fixture.h"
 #include "support/window_test_util.h"
 #include "ui/windows/page_transitions.h"
 #include "widgets/placement/placement_overlay.h"
@@ -35,10 +35,10 @@ std::wstring WriteDocument(const std::wstring& name, COLORREF colour) {
 
 std::string CardsBytes(const std::vector<std::wstring>& paths) { return pvtest::ToCp936Crlf(FormatCardsText(paths)); }
 
-class CardsTab : public mainui::MainUiTest {
+class CardsTab : public pvtest::ProgramTest {
 protected:
     void SetUp() override {
-        MainUiTest::SetUp();
+        ProgramTest::SetUp();
         CreateDirectoryW(pvtest::DataDir().c_str(), nullptr);
         CreateDirectoryW(CardsDir().c_str(), nullptr);
         red = WriteDocument(L"red.kxs", RGB(255, 0, 0));
@@ -78,11 +78,11 @@ TEST_F(CardsTab, APreparedFileShowsEachCardWithItsOwnDocumentAndTheWheelScrollsI
     // The second path holds a blank, stored as "%20".
     EXPECT_TRUE(WaitPixel(x, CardTop(2) + 65, RGB(0, 0, 255)));
     // 400 wide, centred; between the cards the page shows.
-    EXPECT_TRUE(mainui::Near(Pixel(x - 195, CardTop(1) + 65), RGB(255, 0, 0)));
-    EXPECT_FALSE(mainui::Near(Pixel(x - 215, CardTop(1) + 65), RGB(255, 0, 0), 60));
-    EXPECT_FALSE(mainui::Near(Pixel(x, CardTop(1) + 145), RGB(255, 0, 0), 60));
+    EXPECT_TRUE(pvtest::ColourNear(Pixel(x - 195, CardTop(1) + 65), RGB(255, 0, 0)));
+    EXPECT_FALSE(pvtest::ColourNear(Pixel(x - 215, CardTop(1) + 65), RGB(255, 0, 0), 60));
+    EXPECT_FALSE(pvtest::ColourNear(Pixel(x, CardTop(1) + 145), RGB(255, 0, 0), 60));
     // The header band and its button stay over the list.
-    EXPECT_TRUE(mainui::Near(Pixel(width - 110, 60), 0xC85C6C, 20));
+    EXPECT_TRUE(pvtest::ColourNear(Pixel(width - 110, 60), 0xC85C6C, 20));
 
     const int probe = CardTop(2) - 55;  // card 1 now, card 2 after one notch down
     ASSERT_TRUE(WaitPixel(x, probe, RGB(255, 0, 0)));
@@ -123,7 +123,7 @@ TEST_F(CardsTab, WithoutAFileTheEmptyNoticeShowsAndNothingTakesARightClick) {
     ASSERT_TRUE(pvtest::WaitFor([&] {
         for (int x = width / 2 - 120; x < width / 2 + 120; x += 2)
             for (int y = height / 2 - 12; y < height / 2 + 12; y += 3)
-                if (mainui::Near(Pixel(x, y), 0x5B524D, 30)) return true;
+                if (pvtest::ColourNear(Pixel(x, y), 0x5B524D, 30)) return true;
         return false;
     }));
     pvtest::ClickClient(main, CardCentreX(), CardTop(1) + 65, true);

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "../main_ui_fixture.h"
 #include "in_process_main_window.h"
 #include "shell/autostart.h"
 #include "shell/pages/drop_down_menu.h"
 #include "shell/settings.h"
 #include "shell/title_bar_buttons.h"
 #include "support/harness/harness.h"
+#include "support/program_fixture.h"
 #include "ui/controls/click_model.h"
 #include "ui/windows/page_transitions.h"
 
@@ -41,11 +41,11 @@ std::vector<std::wstring> RunValuesNaming(const std::wstring& exe) {
 
 void RemoveRunValue(const std::wstring& name) { RegDeleteKeyValueW(HKEY_CURRENT_USER, kAutostartRunKey, name.c_str()); }
 
-class DropDownMenu : public mainui::MainUiTest {
+class DropDownMenu : public pvtest::ProgramTest {
 protected:
     void TearDown() override {
         RemoveRunValue(L"Pavolet");
-        MainUiTest::TearDown();
+        ProgramTest::TearDown();
     }
     // The menu once it has dropped in: clicks aim at where it stays.
     HWND OpenMenu() {
@@ -58,18 +58,18 @@ protected:
         });
         return menu;
     }
-    bool WaitHeight(HWND menu, int height) {
+    bool WaitHeight(HWND menu, int wanted) {
         return pvtest::WaitFor([&] {
             const RECT r = pvtest::Describe(menu).rect;
-            return r.bottom - r.top == height;
+            return r.bottom - r.top == wanted;
         });
     }
     // The knob of the switch on row y: at its right end when on.
     bool KnobOn(HWND menu, int y, bool on) {
         const RECT r = pvtest::Describe(menu).rect;
         return pvtest::WaitFor([&] {
-            return mainui::Near(pvtest::ScreenPixel(r.left + (on ? 160 : 130), r.top + y + 10), kKnob, 6) &&
-                   !mainui::Near(pvtest::ScreenPixel(r.left + (on ? 130 : 160), r.top + y + 10), kKnob, 6);
+            return pvtest::ColourNear(pvtest::ScreenPixel(r.left + (on ? 160 : 130), r.top + y + 10), kKnob, 6) &&
+                   !pvtest::ColourNear(pvtest::ScreenPixel(r.left + (on ? 130 : 160), r.top + y + 10), kKnob, 6);
         });
     }
     // A click on the main window's page takes the activation from the menu.

@@ -119,7 +119,7 @@ TEST_F(MainWindowTimers, HiddenAfterStartUpNoTimerOfTheMainWindowOrOfAStillNoteF
 TEST_F(MainWindowTimers, TheTipsEaseRunsTimer10UntilItEndsAndWaitsWhileTheWindowIsHidden) {
     TimerCounter timers;
     ShowTipPanel(main, L"提示", L"文字");
-    ASSERT_TRUE(pvtest::StepUntil(
+    ASSERT_TRUE(pagetest::PumpUntil(
         [&] { return timers.Of(main, pv::kTimerRepaint) > 0 && gTipAnimCounter > 0 && gTipAnimCounter < 100; }));
     // Hidden halfway, the ease stops where it is and the timer with it.
     ShowWindow(main, SW_HIDE);

@@ -19,8 +19,11 @@
 #include "support/data_folder.h"
 #include "support/harness/harness.h"
 #include "support/in_process_main_window.h"
+#include "ui/controls/animation_timer.h"
+#include "ui/controls/click_model.h"
 #include "ui/drawing/d2d_factory.h"
 #include "ui/drawing/palette.h"
+#include "ui/messages.h"
 #include "ui/windows/message_pump.h"
 #include "ui/windows/page_transitions.h"
 
@@ -73,9 +76,18 @@ inline HWND ShowMainWindowOn(const wchar_t* page) {
     gThemePalette = ThemePalette{};
     UpdateThemePalette();
     CreateDrawingFactories();
-    // Off the window, the cursor gives the page no hover the test did not ask for.
+    // Off the window, the cursor gives the page no hover the test did not ask for; no hover
+    // look, click, control animation or repaint timer is left from a test before (a timer
+    // that repaints for good keeps the queue full and the real mouse input out).
     pvtest::SetCursorAndSettle(2, 2);
+    gMouseHovered = 0;
+    gMouseDown = 0;
+    gMouseClicked = 0;
+    gAnimationCount = 0;
+    pv::StopAnimationTimer(main);
     SetWindowPos(main, HWND_TOP, 100, 100, 1150, 660, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    // Shown, the window takes back a timer 10 it parked when it was hidden.
+    KillTimer(main, pv::kTimerRepaint);
     gCurrentPage = gPreviousPage = page;
     gPageDirty = 1;
     RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);

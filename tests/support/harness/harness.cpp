@@ -90,9 +90,16 @@ bool WaitFor(const std::function<bool()>& done, int timeoutMs, int pollMs) {
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
     const ULONGLONG end = GetTickCount64() + timeoutMs;
     for (;;) {
+        // A slice at a time: a timer that keeps the queue full (an animation repainting
+        // every 10 ms) must not keep the check away until the time is up.
+        const ULONGLONG slice = GetTickCount64() + 10;
+        bool emptied = false;
         MSG msg;
-        // Bounded too: a window that never validates would keep this loop busy.
-        while (GetTickCount64() < end && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        while (GetTickCount64() < std::min(slice, end)) {
+            if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                emptied = true;
+                break;
+            }
             if (msg.message == WM_QUIT) {
                 PostQuitMessage(static_cast<int>(msg.wParam));
                 break;
@@ -103,28 +110,9 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
         if (done()) return true;
         const ULONGLONG now = GetTickCount64();
         if (now >= end) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<ULONGLONG>(end - now, 5)), QS_ALLINPUT);
-    }
-}
-
-bool StepUntil(const std::function<bool()>& done, int timeoutMs) {
-    const ULONGLONG end = GetTickCount64() + timeoutMs;
-    for (;;) {
-        if (done()) return true;
-        const ULONGLONG now = GetTickCount64();
-        if (now >= end) return false;
-        MSG msg;
-        if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                PostQuitMessage(static_cast<int>(msg.wParam));
-                return done();
-            }
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        } else {
+        if (emptied)
             MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<ULONGLONG>(end - now, 5)),
                                       QS_ALLINPUT);
-        }
     }
 }
 

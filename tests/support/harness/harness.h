@@ -31,11 +31,8 @@ std::string ToCp936Crlf(const std::wstring& text);
 // Polls until the predicate holds or the time is up.
 bool WaitFor(const std::function<bool()>& done, int timeoutMs = 10000, int pollMs = 20);
 // The same while dispatching this thread's messages (its windows' timers, paints and
-// posted messages run meanwhile).
+// posted messages run meanwhile), checking at least every 10 ms of them.
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
-// The same, checking after every message: for a state that holds only between two of
-// them (one step of an animation whose timer keeps the queue from ever running empty).
-bool StepUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 // Returns once `hwnd`'s thread is back in its message loop and has answered a message
 // sent now (sent messages go before posted ones: wait for a posted one's effect).
 bool Flush(HWND hwnd, int timeoutMs = 5000);

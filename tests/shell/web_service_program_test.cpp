@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "main_ui_fixture.h"
+#include "support/program_fixture.h"
 #include "support/harness/harness.h"
 
 namespace {
@@ -24,16 +24,16 @@ void SetHostValue(const wchar_t* name, const std::wstring& value) {
 
 // The real program with both of its hosts on a loopback server that answers the monthly
 // sponsors and serves an updater without a signature.
-class WebServiceProgramTest : public mainui::MainUiTest {
+class WebServiceProgramTest : public pvtest::ProgramTest {
 protected:
     void SetUp() override {
-        MainUiTest::SetUp();
+        ProgramTest::SetUp();
         fs::remove_all(Tollando());
         SetHostValue(L"ApiHost", server.Host());
         SetHostValue(L"DownloadHost", server.Host());
     }
     void TearDown() override {
-        MainUiTest::TearDown();
+        ProgramTest::TearDown();
         for (const wchar_t* name : {L"ApiHost", L"DownloadHost"}) RegDeleteKeyValueW(HKEY_CURRENT_USER, kSettingsKey, name);
         fs::remove_all(Tollando());
     }
@@ -112,7 +112,7 @@ TEST_F(WebServiceProgramTest, CheckForUpdatesTellsTheUserWhenTheUpdaterCouldNotB
         // The tip's box: 60 % by 34 % of the client area, centred, light.
         const int bw = width * 6 / 10, bh = height * 34 / 100;
         const int bx = width / 2 - bw / 2, by = height / 2 - bh / 2;
-        EXPECT_TRUE(pvtest::WaitFor([&] { return mainui::Light(Pixel(bx + 10, by + bh - 10), 150); }));
+        EXPECT_TRUE(pvtest::WaitFor([&] { return pvtest::Light(Pixel(bx + 10, by + bh - 10), 150); }));
         if (serverUp) {
             EXPECT_GT(RequestsFor("/Update/Tollandor.exe"), before);
         }

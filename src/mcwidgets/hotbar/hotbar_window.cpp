@@ -413,12 +413,12 @@ void HotbarItem::Paint(HWND, ID2D1RenderTarget* t) {
     for (const Piece& p : pieces) FillRectD2D(t, p.colour, p.x, p.y, p.w, p.h, 1.0f);
     FillRectD2D(t, 0x152A28, X + 4 * h, Y + 4 * h, N, N, 0.75f);
 
-    const std::wstring text = ShownText(kHotbarFirstSlot + index);
-    const bool item = HoldsItem(text) && text.find_first_not_of(L' ') != std::wstring::npos;
-    if (item && (!icon || iconText != text)) {
+    const std::wstring shown = ShownText(kHotbarFirstSlot + index);
+    const bool item = HoldsItem(shown) && shown.find_first_not_of(L' ') != std::wstring::npos;
+    if (item && (!icon || iconText != shown)) {
         if (icon) icon->Release();
-        icon = CreateBitmapFromShellIcon(t, text.c_str(), std::max(1, static_cast<int>(N - 2 * h)));
-        iconText = text;
+        icon = CreateBitmapFromShellIcon(t, shown.c_str(), std::max(1, static_cast<int>(N - 2 * h)));
+        iconText = shown;
     }
     if (item && icon)
         DrawBitmapD2D(icon, t, static_cast<int>(X + 5.5 * h), static_cast<int>(Y + 5.5 * h),
@@ -427,8 +427,8 @@ void HotbarItem::Paint(HWND, ID2D1RenderTarget* t) {
     DrawRoundRectD2D(t, 0, X - 1 * h, Y - 1 * h, N + 10 * h, N + 10 * h, 0, 1.0f, 2 * h, 0xD5EDDA, 1.0f, true);
     DrawRoundRectD2D(t, 0, X + 1 * h, Y + 1 * h, N + 6 * h, N + 6 * h, 0, 1.0f, 2 * h, 0xA3BBA8, 1.0f, true);
     DrawRoundRectD2D(t, 0, X + 3 * h, Y + 3 * h, N + 2 * h, N + 2 * h, 0, 1.0f, 2 * h, 0x718976, 1.0f, true);
-    if (text.size() <= 2) return;
-    const std::wstring name = FileNameFromPath(text);
+    if (shown.size() <= 2) return;
+    const std::wstring name = FileNameFromPath(shown);
     const int least = static_cast<int>(60 * gDpiScale), most = std::max(least, static_cast<int>(200 * hs));
     const int w = std::clamp(static_cast<int>(10 * name.size()), least, most);
     DrawRoundRectD2D(t, 0x505050, static_cast<float>(202 * hs - w / 2), 0, static_cast<float>(w), 20 * h, 4 * h,
@@ -437,16 +437,16 @@ void HotbarItem::Paint(HWND, ID2D1RenderTarget* t) {
 }
 
 int HotbarItem::OnClick() {
-    const std::wstring text = ShownText(kHotbarFirstSlot + index);
-    if (!HoldsItem(text) || !gShellOpen) return 0;
-    if (text.find(L".lnk") != std::wstring::npos) {
+    const std::wstring shown = ShownText(kHotbarFirstSlot + index);
+    if (!HoldsItem(shown) || !gShellOpen) return 0;
+    if (shown.find(L".lnk") != std::wstring::npos) {
         // One quoted argument: a blank in the path must not split it.
-        std::wstring argument = text;
+        std::wstring argument = shown;
         ReplaceAll(argument, L"\"", L"");
         argument = L"\"" + argument + L"\"";
         gShellOpen(nullptr, L"open", L"explorer.exe", argument.c_str(), SW_SHOW);
     } else {
-        gShellOpen(nullptr, L"open", text.c_str(), nullptr, SW_SHOW);
+        gShellOpen(nullptr, L"open", shown.c_str(), nullptr, SW_SHOW);
     }
     return 0;
 }
@@ -525,11 +525,11 @@ int ShowHotbar() {
     d.x = s.x;
     d.y = s.y;
     // Layered and owned by the desktop's view before it is first seen.
-    const int made = CreateWindowFromDescriptor(d, [](HWND made) {
-        SetWindowLongPtrW(made, GWL_EXSTYLE, GetWindowLongPtrW(made, GWL_EXSTYLE) | WS_EX_LAYERED);
-        RedrawHotbar(made);
-        if (HWND view = DesktopView()) SetWindowLongPtrW(made, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(view));
-        ApplyZOrder(made);
+    const int made = CreateWindowFromDescriptor(d, [](HWND created) {
+        SetWindowLongPtrW(created, GWL_EXSTYLE, GetWindowLongPtrW(created, GWL_EXSTYLE) | WS_EX_LAYERED);
+        RedrawHotbar(created);
+        if (HWND view = DesktopView()) SetWindowLongPtrW(created, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(view));
+        ApplyZOrder(created);
     });
     if (made != 1 || !d.hwnd) return 0;
     HWND hwnd = d.hwnd;

@@ -162,13 +162,13 @@ void PaintSupportTileHover(pv::HomeBanner& banner, int fs, ID2D1RenderTarget* t)
 
 namespace pv {
 
-void HomeBanner::Draw(HWND w, HDC dc) {
-    DrawD2DOnLayer(w, dc, [this](HWND painted, ID2D1RenderTarget* target) { PaintDashboard(*this, painted, target); });
+void HomeBanner::Draw(HWND w, HDC onDc) {
+    DrawD2DOnLayer(w, onDc, [this](HWND painted, ID2D1RenderTarget* target) { PaintDashboard(*this, painted, target); });
 }
 
-void HomeBanner::AttachAndDraw(HWND w, HDC dc, Kestrix::KestrixControl*) {
+void HomeBanner::AttachAndDraw(HWND w, HDC onDc, Kestrix::KestrixControl*) {
     window = w;
-    Draw(w, dc);
+    Draw(w, onDc);
 }
 
 int HomeBanner::HandleMouse() {

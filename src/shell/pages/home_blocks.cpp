@@ -56,22 +56,22 @@ HomeBlock::HomeBlock(COLORREF blockColour, std::wstring blockName, std::wstring 
     : name(std::move(blockName)), cover(std::move(blockCover)), event(std::move(blockEvent)), colour(blockColour),
       action(std::move(blockAction)) {}
 
-void HomeBlock::Draw(HWND w, HDC dc) {
+void HomeBlock::Draw(HWND w, HDC onDc) {
     const HomeBlockColours c = HomeBlockColoursFor(colour);
-    FillSolidRect(dc, x + 6, y + 6, x + cx - 4, y + cy - 4, DeriveHoverColour(pv::PaletteTone10()));
-    BlurDcArea(dc, 3, 2, false, x - 10, y - 10, cx + 20, cy + 20);
-    DrawSupersampledBox(w, dc, {x, y, cx, cy, 20, c.body, L"", x + 1, y + 1, cx - 5, cy - 5});
-    DrawSupersampledBox(w, dc, {x, y + cy - 45, cx, 45, 20, c.strip, L"", x + 1, y + cy - 44, cx - 5, 40});
-    FillSolidRect(dc, x + 2, y + cy - 43, x + cx - 5, y + cy - 32, c.strip);
+    FillSolidRect(onDc, x + 6, y + 6, x + cx - 4, y + cy - 4, DeriveHoverColour(pv::PaletteTone10()));
+    BlurDcArea(onDc, 3, 2, false, x - 10, y - 10, cx + 20, cy + 20);
+    DrawSupersampledBox(w, onDc, {x, y, cx, cy, 20, c.body, L"", x + 1, y + 1, cx - 5, cy - 5});
+    DrawSupersampledBox(w, onDc, {x, y + cy - 45, cx, 45, 20, c.strip, L"", x + 1, y + cy - 44, cx - 5, 40});
+    FillSolidRect(onDc, x + 2, y + cy - 43, x + cx - 5, y + cy - 32, c.strip);
     if (!cover.empty())
-        DrawTextAlignedWithFont(dc, x + 2, y, 132, 100, cover.c_str(), HomeCoverFontSize(static_cast<int>(cover.size())),
+        DrawTextAlignedWithFont(onDc, x + 2, y, 132, 100, cover.c_str(), HomeCoverFontSize(static_cast<int>(cover.size())),
                                 L"Segoe UI Bold", 1, c.darkCoverText ? pv::PaletteText() : 0xF4F4F4);
-    DrawTextAligned(dc, x + 16, y + cy - 35, 130, 20, name.c_str(), 17, 0, 0xF4F4F4);
+    DrawTextAligned(onDc, x + 16, y + cy - 35, 130, 20, name.c_str(), 17, 0, 0xF4F4F4);
 }
 
-void HomeBlock::AttachAndDraw(HWND w, HDC dc, Kestrix::KestrixControl*) {
+void HomeBlock::AttachAndDraw(HWND w, HDC onDc, Kestrix::KestrixControl*) {
     window = w;
-    Draw(w, dc);
+    Draw(w, onDc);
 }
 
 int HomeBlock::HandleMouse() {
@@ -108,9 +108,9 @@ int HomeBlock::HandleMouse() {
     if (gMouseHovered == 0) {
         gMouseHovered = 1;
         if (!FindWindowW(L"Pavolet.iContainerctl", nullptr)) {
-            pv::WindowDc dc(window);
-            if (dc.Get())
-                DrawAcrylicButton(window, dc.Get(), x, y, cx + 1, cy + 1, 20, 60, 2, 2, false, L"启动",
+            pv::WindowDc windowDc(window);
+            if (windowDc.Get())
+                DrawAcrylicButton(window, windowDc.Get(), x, y, cx + 1, cy + 1, 20, 60, 2, 2, false, L"启动",
                                   KestrixControlStyle(pv::PaletteText(), 0xF4F4F4, 0xD16B0F, 0, 0, 0, 0, 18, 8));
         }
     }

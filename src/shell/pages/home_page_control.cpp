@@ -39,20 +39,20 @@ void HomePageControl::SetPagerRect(int centreX, int top, int width, int height) 
     cy = height;
 }
 
-void HomePageControl::Draw(HWND w, HDC dc) {
+void HomePageControl::Draw(HWND w, HDC onDc) {
     currentPage = gHomeBlockPage;
     rowWidth = pageCount > 0 ? (pageCount - 1) * (cx + 10) : rowWidth;
     startX = x - rowWidth / 2 + 10;
     for (int i = 1; i <= pageCount; ++i) {
         const std::wstring number = std::to_wstring(i);
-        RenderButton(w, dc, startX + 50 * (i - 1), y, cx, cy, number.c_str(), pv::PaletteTone30(),
+        RenderButton(w, onDc, startX + 50 * (i - 1), y, cx, cy, number.c_str(), pv::PaletteTone30(),
                      i == currentPage ? 20 : 18, cy - 5);
     }
 }
 
-void HomePageControl::AttachAndDraw(HWND w, HDC dc, Kestrix::KestrixControl*) {
+void HomePageControl::AttachAndDraw(HWND w, HDC onDc, Kestrix::KestrixControl*) {
     window = w;
-    Draw(w, dc);
+    Draw(w, onDc);
 }
 
 int HomePageControl::HandleMouse() {
@@ -68,8 +68,8 @@ int HomePageControl::HandleMouse() {
         }
         if (gMouseHovered == 0) {
             gMouseHovered = 1;
-            pv::WindowDc dc(window);
-            if (dc.Get()) RenderButton(window, dc.Get(), bx, y + cy - 14, cx, 14, L"", 0xFA8E9E, 18, 9);
+            pv::WindowDc windowDc(window);
+            if (windowDc.Get()) RenderButton(window, windowDc.Get(), bx, y + cy - 14, cx, 14, L"", 0xFA8E9E, 18, 9);
         }
         return 0;
     }

@@ -198,8 +198,22 @@ TEST_F(ExtensionProgramTest, AStartWithoutItsWindowCountsAsAFailureAndIsRetried)
 
 // A copy of a program signed with a throw-away test certificate by the build.
 std::wstring SignedStandIn() { return pvtest::ExeDir() + L"\\signed_stand_in.exe"; }
+constexpr wchar_t kTestSigner[] = L"Pavolet test signer";
+
+// The trusted publisher for the length of a test.
+class TrustedPublisher {
+public:
+    explicit TrustedPublisher(const wchar_t* name) : saved_(pv::gWebHostSettings.publisher) {
+        pv::gWebHostSettings.publisher = name;
+    }
+    ~TrustedPublisher() { pv::gWebHostSettings.publisher = saved_; }
+
+private:
+    std::wstring saved_;
+};
 
 TEST_F(ExtensionProgramTest, ADownloadedSignedProgramPassesTheRealCheckAndIsStarted) {
+    TrustedPublisher trusted(kTestSigner);
     gExtensionProgramSteps.verify = VerifyAuthenticode;
     gExtensionProgramSteps.download = [this](const std::wstring& url, const std::wstring& to) {
         downloads.push_back(url);
@@ -217,6 +231,7 @@ TEST_F(ExtensionProgramTest, AChangedSignedProgramFailsTheRealCheckAndIsNotStart
     ASSERT_GT(bytes.size(), 4096u);
     bytes[bytes.size() / 2] ^= 0x5A;  // inside the signed image, away from the signature
     pvtest::WriteBytes(file, bytes);
+    TrustedPublisher trusted(kTestSigner);
     gExtensionProgramSteps.verify = VerifyAuthenticode;
     BoxAnswerer user;
     EXPECT_EQ(Run(), ExtensionOutcome::Finished);
@@ -224,9 +239,15 @@ TEST_F(ExtensionProgramTest, AChangedSignedProgramFailsTheRealCheckAndIsNotStart
     EXPECT_EQ(user.answered, 1);
 }
 
-TEST(Authenticode, ASignedFileHoldsAndAnyChangedByteBreaksIt) {
+TEST(Authenticode, ASignedFileHoldsOnlyForItsPublisherAndAnyChangedByteBreaksIt) {
     const std::wstring signedFile = SignedStandIn();
     ASSERT_TRUE(pvtest::FileExists(signedFile));
+    EXPECT_FALSE(VerifyAuthenticode(signedFile));  // the default publisher did not sign it
+    {
+        TrustedPublisher other(L"Pavolet test");  // a prefix of the signer's name is not the name
+        EXPECT_FALSE(VerifyAuthenticode(signedFile));
+    }
+    TrustedPublisher trusted(kTestSigner);
     EXPECT_TRUE(VerifyAuthenticode(signedFile));
     const std::string bytes = pvtest::ReadBytes(signedFile);
     const std::wstring changed = (fs::temp_directory_path() / L"pavolet-authenticode-changed.exe").wstring();
@@ -236,6 +257,25 @@ TEST(Authenticode, ASignedFileHoldsAndAnyChangedByteBreaksIt) {
         pvtest::WriteBytes(changed, copy);
         EXPECT_FALSE(VerifyAuthenticode(changed)) << at;
     }
+}
+
+TEST(Authenticode, TheDownloadStepPlacesOnlyWhatTheTrustedPublisherSigned) {
+    const fs::path folder = fs::temp_directory_path() / L"pavolet-verified-download";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::wstring target = (folder / L"Tollandor.exe").wstring();
+    const VerifiedDownloadSteps steps{[](const std::wstring&, const std::wstring& to) {
+                                          return CopyFileW(SignedStandIn().c_str(), to.c_str(), FALSE) != 0;
+                                      },
+                                      VerifyAuthenticode};
+    const std::wstring url = L"https://dl.test/Update/Tollandor.exe";
+    EXPECT_EQ(DownloadVerified(url, target, steps), DownloadResult::Refused);  // another publisher
+    EXPECT_TRUE(fs::is_empty(folder));
+    TrustedPublisher trusted(kTestSigner);
+    EXPECT_EQ(DownloadVerified(url, target, steps), DownloadResult::Placed);
+    EXPECT_EQ(pvtest::ReadBytes(target), pvtest::ReadBytes(SignedStandIn()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    fs::remove_all(folder);
 }
 
 TEST(Authenticode, UnsignedAndMissingFilesFailTheCheck) {

@@ -59,8 +59,11 @@ HWND MakeWindow(const wchar_t* className, const wchar_t* title, WNDPROC proc, in
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = className;
     RegisterClassW(&wc);
-    return CreateWindowExW(WS_EX_NOACTIVATE, className, title, WS_POPUP, 50, 50, 200, height, nullptr, nullptr,
-                           GetModuleHandleW(nullptr), nullptr);
+    HWND hwnd = CreateWindowExW(WS_EX_NOACTIVATE, className, title, WS_POPUP, 50, 50, 200, height, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+    // Other tests register the same class with a procedure of their own.
+    if (hwnd) SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
+    return hwnd;
 }
 
 void PumpFor(unsigned ms) { PumpMessagesFor(ms); }

@@ -85,10 +85,13 @@ TEST_F(ExtensionsPage, TheTabsAndBackActAtTheirRectangles) {
     Click(width - 360, 80);  // "便签纸"
     EXPECT_TRUE(pagetest::PumpUntil([] { return gExtensionsTab == 1; }));
     gExtensionsTab = 3;
-    Click(width - 315, 80);  // between the tabs
-    Click(125, 80);          // right of "< 返回"
-    Click(80, 80);           // "< 返回"
-    EXPECT_TRUE(pagetest::PumpUntil([] { return pv::IsCurrentPage(pv::kPageInit); }));
+    // Sent, each click is handled at once, and the last before the paint that sets the
+    // previous page to the new one.
+    ASSERT_TRUE(pvtest::SendClickClient(main, width - 315, 80));  // between the tabs
+    ASSERT_TRUE(pvtest::SendClickClient(main, 125, 80));          // right of "< 返回"
+    EXPECT_FALSE(pv::IsCurrentPage(pv::kPageInit));
+    ASSERT_TRUE(pvtest::SendClickClient(main, 80, 80));  // "< 返回"
+    EXPECT_TRUE(pv::IsCurrentPage(pv::kPageInit));
     EXPECT_EQ(gExtensionsTab, 3);
     EXPECT_EQ(gPreviousPage, pv::kPageExtensions);
 }

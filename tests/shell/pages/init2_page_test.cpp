@@ -112,8 +112,9 @@ TEST_F(Init2Page, TheDemoBarAsksForTheTextAndTheWelcomeBarLeadsBackHome) {
     }));
     ASSERT_EQ(welcome->animating, 1);
     const int held = gAnimationCount;
-    pvtest::ClickClient(main, 600, 80 + 37);
-    EXPECT_TRUE(pagetest::PumpUntil([] { return pv::IsCurrentPage(pv::kPageInit); }));
+    // Sent, the click is handled before the next paint sets the previous page to the new one.
+    ASSERT_TRUE(pvtest::SendClickClient(main, 600, 80 + 37));
+    EXPECT_TRUE(pv::IsCurrentPage(pv::kPageInit));
     EXPECT_EQ(gPreviousPage, pv::kPageInit2);
     EXPECT_EQ(welcome->animating, 0);
     EXPECT_LT(gAnimationCount, held);

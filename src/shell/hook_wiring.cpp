@@ -16,6 +16,7 @@
 #include "widgets/clocks/clock_window.h"
 #include "widgets/content-manager/content_manager.h"
 #include "widgets/focus/focus_space.h"
+#include "widgets/notes/appearance_window.h"
 #include "widgets/notes/note_actions.h"
 #include "widgets/notes/note_painter.h"
 #include "widgets/notes/note_window.h"
@@ -39,6 +40,7 @@ void WireHooks() {
     ConnectClosePassword();
     ConnectHotbar();
     ConnectContentManager();
+    ConnectAppearanceWindow();
 
     // The title strip's drop-down menu.
     gTitleBarHooks.openDropDownMenu = [](HWND window) { OpenDropDownMenu(window); };

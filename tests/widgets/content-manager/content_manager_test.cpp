@@ -55,19 +55,7 @@ protected:
 
     // A real click on the note's bar's "交互"; the manager once it has painted.
     HWND OpenByInteraction() {
-        EXPECT_TRUE(Click(400, 380, true));
-        HWND bar = nullptr;
-        EXPECT_TRUE(PumpUntil([&] {
-            bar = FindWindowW(L"Pavolet.ComBox.Class", L"Pavolet.ComBox");
-            RECT r{};
-            if (bar) GetWindowRect(bar, &r);
-            return bar && r.right - r.left == 220;
-        })) << bar << " " << FindWindowW(L"Pavolet.ComBox.Class", nullptr) << " " << notetest::WindowsOfClass(L"Pavolet.ComBox.Class").size();
-        // The bar closes on a click that activates it; shown while another process had the
-        // foreground (the stand-in shell, after a window of ours went), it may not be active yet.
-        if (bar && GetForegroundWindow() != bar) SetForegroundWindow(bar);
-        EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == bar; }));
-        AsUser([&] { pvtest::ClickScreen(400 + 83, 380 + 26); });
+        HWND bar = ClickActionBarTile(400, 380, 83, 26);
         HWND manager = nullptr;
         EXPECT_TRUE(PumpUntil([&] { return (manager = Manager()) && IsWindowVisible(manager) && gComMgrControls.window == manager; }));
 

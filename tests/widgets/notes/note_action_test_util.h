@@ -147,6 +147,26 @@ protected:
         return PumpUntil([&] { return buttonUps > before; });
     }
 
+    // A real right click at the screen point opens the note's action bar there, then a real
+    // click on the bar at (tileX, tileY) of it. Returns the bar (null when it did not open).
+    HWND ClickActionBarTile(int x, int y, int tileX, int tileY) {
+        EXPECT_TRUE(Click(x, y, true));
+        HWND bar = nullptr;
+        EXPECT_TRUE(PumpUntil([&] {
+            bar = FindWindowW(L"Pavolet.ComBox.Class", L"Pavolet.ComBox");
+            RECT r{};
+            if (bar) GetWindowRect(bar, &r);
+            return bar && r.right - r.left == 220;
+        }));
+        if (!bar) return nullptr;
+        // The bar closes on a click that activates it; shown while another process had the
+        // foreground (the stand-in shell, after a window of ours went), it may not be active yet.
+        if (GetForegroundWindow() != bar) SetForegroundWindow(bar);
+        EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == bar; }));
+        AsUser([&] { pvtest::ClickScreen(x + tileX, y + tileY); });
+        return bar;
+    }
+
     pvtest::DesktopShell shell;
     std::vector<ShellCall> shellCalls;
     int buttonUps = 0;

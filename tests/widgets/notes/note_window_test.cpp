@@ -14,6 +14,7 @@
 #include "ui/util/windows_version.h"
 #include "ui/windows/message_pump.h"
 #include "ui/windows/page_transitions.h"
+#include "widgets/notes/appearance_window.h"
 #include "widgets/notes/note_file.h"
 #include "widgets/notes/note_notice.h"
 #include "widgets/placement/placement_overlay.h"
@@ -644,6 +645,46 @@ TEST_F(NoteProgramTest, ClicksAndTheActionBarWorkInTheStartedProgram) {
         << pvtest::ReadBytes(NotesFile());
     EXPECT_TRUE(pvtest::WaitFor([&] { return ProgramNote(2) == nullptr; }));
     EXPECT_NE(ProgramNote(3), nullptr);
+}
+
+// The started program's "外观": the appearance window at the note's size, whose magnifier
+// clicks cut the note and reach the file at once.
+TEST_F(NoteProgramTest, TheActionBarsAppearanceOpensTheCutEditorInTheStartedProgram) {
+    pvtest::WriteBytes(NotesFile(), pvtest::ToCp936Crlf(FileWith({{2, Section(2, 20, 300, 200, 120, L"two", 0, 255)}})));
+    ASSERT_TRUE(program.Start());
+    ASSERT_NE(program.WaitForMainWindow(), nullptr);
+    ASSERT_TRUE(pvtest::WaitFor([&] {
+        const HWND note = ProgramNote(2);
+        const pvtest::WindowInfo info = pvtest::Describe(note);
+        return note && info.visible && info.rect.left == 20 && info.rect.top == 300;
+    }));
+    auto programWindow = [&](const wchar_t* cls, const wchar_t* title) {
+        return pvtest::FindTopLevel(cls, title, program.Pid());
+    };
+    pvtest::ClickScreen(120, 380, true);
+    ASSERT_TRUE(pvtest::WaitFor([&] {
+        const auto bar = programWindow(L"Pavolet.ComBox.Class", L"Pavolet.ComBox");
+        return bar && bar->rect.right - bar->rect.left == 220;
+    }));
+    pvtest::ClickScreen(120 + 135, 380 + 26);
+    std::optional<pvtest::WindowInfo> editor;
+    ASSERT_TRUE(pvtest::WaitFor([&] { return (editor = programWindow(kAppearanceClass, kAppearanceTitle)) && editor->visible; }));
+    EXPECT_EQ(editor->rect.right - editor->rect.left, 400);
+    EXPECT_EQ(editor->rect.bottom - editor->rect.top, 120 * 2 + 145);
+
+    // Painted (the bottom band), so its controls are there to take the clicks.
+    ASSERT_TRUE(pvtest::WaitFor([&] {
+        return pvtest::ScreenPixel(editor->rect.left + 200, editor->rect.bottom - 20) == RGB(0xFB, 0xFB, 0xFB);
+    }));
+    // Clicks in quick succession: each adds the point it was made at, wherever the cursor is
+    // by the time the program handles it.
+    for (POINT p : {POINT{40, 40}, POINT{200, 40}, POINT{40, 100}}) pvtest::ClickScreen(editor->rect.left + p.x, editor->rect.top + p.y);
+    EXPECT_TRUE(pvtest::WaitFor([&] {
+        return pvtest::ReadBytes(NotesFile()).find("PathPt(\"Pt{p(20,20)}Pt{p(100,20)}Pt{p(20,50)}\")") != std::string::npos;
+    })) << pvtest::ReadBytes(NotesFile());
+    EXPECT_TRUE(IsWindow(editor->hwnd));
+    pvtest::ClickScreen(editor->rect.left + 200 + 50 - 15 + 17, editor->rect.bottom - 60 + 17);  // done
+    EXPECT_TRUE(pvtest::WaitFor([&] { return !IsWindow(editor->hwnd); }));
 }
 
 }  // namespace

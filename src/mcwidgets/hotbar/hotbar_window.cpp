@@ -340,6 +340,7 @@ void OnDropFiles(HWND hwnd, HDROP drop) {
 void OnHotkey(HWND hwnd, WPARAM id) {
     if (id == kHotbarHotkeyHide) {
         gHotbarHidden = gHotbarHidden ? 0 : 1;
+        if (gHotbarSceneHooks.start) gHotbarSceneHooks.start(hwnd);  // a hidden scene runs no repaints
         RedrawHotbar(hwnd);
     } else if (id == kHotbarHotkeyPin) {
         int& z = gHotbarSettings.z;
@@ -588,6 +589,8 @@ LRESULT CALLBACK HotbarWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         return 0;
     }
     case WM_MOUSEHOVER:
+        // Taking the focus would close a menu just opened over the bar.
+        if (gPopupMenuWindow && IsWindow(gPopupMenuWindow)) return 0;
         if (GetFocus() != hwnd && MayTakeFocus()) {
             SetForegroundWindow(hwnd);
             SetFocus(hwnd);

@@ -1,12 +1,15 @@
 #include "mcwidgets/hotbar/hotbar_files.h"
 
 #include <cwctype>
+#include <filesystem>
+#include <system_error>
 
 #include "markup/kxs_document.h"
 #include "markup/kxs_escape.h"
 #include "markup/kxs_raw_objects.h"
 #include "ui/util/codepage.h"
 #include "ui/util/data_paths.h"
+#include "ui/util/file_aside.h"
 #include "ui/util/file_writer.h"
 #include "widgets/slots/widget_notice.h"
 
@@ -125,6 +128,10 @@ bool SaveHotbarSettings() {
 }
 
 void ReadHotbarFiles() {
-    ReadHotbarSettings(gHotbarSettings);
+    const std::wstring path = HotbarFilePath();
+    std::error_code ec;
+    // A file that cannot be read is kept aside before a save writes over it.
+    if (!ReadHotbarSettings(gHotbarSettings) && std::filesystem::exists(path, ec))
+        if (auto notice = pv::KeepUnreadableFileAside(path)) ShowWidgetNotice(200, 200, notice->c_str());
     gHotbarPresets = ReadHotbarPresets();
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "chest_test_util.h"
 #include "mcwidgets/hotbar/hotbar_files.h"
@@ -20,9 +21,11 @@
 #include "ui/drawing/palette.h"
 #include "ui/util/cpu_usage.h"
 #include "ui/windows/message_popup.h"
+#include "ui/windows/input_box.h"
 #include "ui/windows/message_pump.h"
 #include "ui/windows/popup_menu.h"
 #include "ui/windows/popup_test_util.h"
+#include "ui/windows/slider_popup.h"
 #include "ui/windows/time_selector.h"
 #include "widgets/emitters/emitter_window.h"
 
@@ -39,9 +42,9 @@ constexpr COLORREF kHungerB = 0x8AADD8;
 constexpr COLORREF kFilledSegment = 0x2A8055;
 constexpr COLORREF kEmptySegment = 0x3B4237;
 
-std::string SettingsBytes(int hp, int custom, int xpType) {
+std::string SettingsBytes(int hp, int custom, int xpType, const std::string& font = "Mojang") {
     return "##MC\r\nObject{x(300),y(300),z(2),tsz(50),Hp(" + std::to_string(hp) + "),custom(" +
-           std::to_string(custom) + "),xpFntSz(12),xpFnt(Mojang),xpType(" + std::to_string(xpType) +
+           std::to_string(custom) + "),xpFntSz(12),xpFnt(" + font + "),xpType(" + std::to_string(xpType) +
            "),enable(1)}\r\n###\r\n";
 }
 
@@ -136,16 +139,71 @@ protected:
         PumpUntil([&] { return !IsWindow(menu); }, 10000);
         user.join();
     }
-    // Answers the time selector with a number of seconds.
+    // Answers the time selector with a number of seconds (the blocks keep their values).
     static std::function<void()> AnswerSeconds(int seconds) {
         return [seconds] {
             HWND selector = popuptest::WaitForWindow(L"Pavolet.TimeSelector.Class", L"Pavolet_hTimeSelector_legacy");
             pvtest::WaitFor([&] { return pvtest::ClientPixel(selector, 45, 50) == pv::PaletteTone30(); });
             pvtest::MoveCursorToClient(selector, 321, 100);
-            for (int i = 0; i < seconds; ++i) SendMessageW(selector, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+            const int notches = seconds - gSecondsBlock.value, step = notches > 0 ? 1 : -1;
+            for (int i = 0; i != notches; i += step)
+                SendMessageW(selector, WM_MOUSEWHEEL, MAKEWPARAM(0, step * WHEEL_DELTA), 0);
             pvtest::ClickClient(selector, 321, 200);
             pvtest::WaitFor([&] { return !IsWindow(selector); });
         };
+    }
+    static std::function<void()> AnswerText(const std::wstring& text) {
+        return [text] {
+            HWND box = popuptest::WaitForWindow(L"Pavolet.editctl", L"Pavolet_hEdit_legacy");
+            HWND edit = GetDlgItem(box, kEditControlId);
+            SendMessageW(edit, EM_SETSEL, 0, -1);
+            PostMessageW(edit, WM_CLEAR, 0, 0);
+            for (wchar_t c : text) PostMessageW(edit, WM_CHAR, c, 1);
+            pvtest::WaitFor([&] {
+                wchar_t typed[256] = {};
+                GetWindowTextW(edit, typed, 256);
+                return text == typed;
+            });
+            RECT r{};
+            GetClientRect(box, &r);
+            pvtest::ClickClient(box, r.right - 70, r.bottom - 28);
+            pvtest::WaitFor([&] { return !IsWindow(box); });
+        };
+    }
+    static std::function<void()> AnswerSlider(int value) {
+        return [value] {
+            HWND slider = popuptest::WaitForWindow(L"Pavolet.Slider.Class", L"Pavolet_hSlider_legacy");
+            pvtest::WaitFor([&] { return pvtest::ClientPixel(slider, 20, 200) == pv::PaletteTone10(); });
+            pvtest::ClickClient(slider, 40 + 3 * value, 100);
+            pvtest::WaitFor([&] { return gSliderResult == value; }, 3000);
+            pvtest::ClickClient(slider, 190, 190);
+            pvtest::WaitFor([&] { return !IsWindow(slider); });
+        };
+    }
+    // Pixels of the number's colour in its box (x from 186 for a four-letter text at 12).
+    static int NumberPixels(HWND bar) {
+        RECT r{};
+        GetWindowRect(bar, &r);
+        constexpr int kW = 60, kH = 30;
+        HDC screen = GetDC(nullptr);
+        HDC memoryDc = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, kW, kH);
+        HGDIOBJ old = SelectObject(memoryDc, bitmap);
+        BitBlt(memoryDc, 0, 0, kW, kH, screen, r.left + 180, r.top + 13, SRCCOPY);
+        SelectObject(memoryDc, old);
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), kW, -kH, 1, 32, BI_RGB};
+        std::vector<DWORD> pixels(kW * kH);
+        GetDIBits(memoryDc, bitmap, 0, kH, pixels.data(), &info, DIB_RGB_COLORS);
+        DeleteObject(bitmap);
+        DeleteDC(memoryDc);
+        ReleaseDC(nullptr, screen);
+        int count = 0;
+        for (DWORD p : pixels) {
+            const int red = (p >> 16) & 0xFF, green = (p >> 8) & 0xFF, blue = p & 0xFF;
+            if (green > 180 && blue < 90 && red > 70) ++count;
+        }
+        return count;
     }
     static void Tick(HWND bar, UINT_PTR id, int times = 1) {
         for (int i = 0; i < times; ++i) SendMessageW(bar, WM_TIMER, id, 0);
@@ -327,6 +385,53 @@ TEST_F(HotbarSceneTest, ExperienceMenuPresetsStartTheirTimersAndTheResetStopsThe
         EXPECT_EQ(HotbarSceneTimerPeriod(id), 0u) << id;
     p = SegmentCorner(0);
     EXPECT_TRUE(PixelIs(bar, p.x, p.y, kEmptySegment));
+}
+
+TEST_F(HotbarSceneTest, PomodoroRowCancelledByZeroSecondsChangesNothingAndRunsThroughRest) {
+    HWND bar = Show(SettingsBytes(1, 0, 0));
+    ASSERT_NE(bar, nullptr);
+    ChooseRow(bar, {93, 11}, 2, AnswerSeconds(0));
+    EXPECT_NE(Notice(kScenePomodoroNotice), nullptr);
+    EXPECT_EQ(gHotbarScene.healthMode, 0);
+    EXPECT_EQ(gHotbarScene.healthDuration, 0u);
+    EXPECT_EQ(HotbarSceneTimerPeriod(kSceneHeartTimer), 0u);
+    EXPECT_FALSE(EmitterShown());
+
+    ChooseRow(bar, {93, 11}, 2, [] {
+        AnswerSeconds(4)();
+        AnswerSeconds(2)();
+    });
+    EXPECT_EQ(gHotbarScene.healthMode, 1);
+    EXPECT_EQ(gHotbarScene.healthDuration, 4u);
+    EXPECT_EQ(gHotbarScene.restDuration, 2u);
+    EXPECT_EQ(HotbarSceneTimerPeriod(kSceneHeartTimer), 1000u);
+    while (HWND emitter = FindWindowW(kEmitterClass, kEmitterTitle)) DestroyWindow(emitter);
+    Tick(bar, kSceneHeartTimer, 5);  // drained to a half heart, then the rest begins
+    EXPECT_NE(Notice(kSceneRestNotice), nullptr);
+    EXPECT_TRUE(EmitterShown());  // "Bubbles"
+    Tick(bar, kSceneHeartTimer, 3);
+    EXPECT_NE(Notice(kSceneWorkNotice), nullptr);
+    EXPECT_EQ(beeps, 2);
+    EXPECT_EQ(gHotbarScene.resting, 0);
+    EXPECT_EQ(HotbarSceneTimerPeriod(kSceneHeartTimer), 1000u);
+}
+
+TEST_F(HotbarSceneTest, TheNumberFollowsFontSizeAndARefusedFontNameKeepsTheOldOne) {
+    memory = 40;
+    // A family this system has: a missing one draws nothing under Wine.
+    HWND bar = Show(SettingsBytes(1, 0, kExperienceMemory, "Segoe UI"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return NumberPixels(bar) > 5; }, 2000));
+
+    ChooseRow(bar, {100, 29}, 6, AnswerText(L"a#b"));  // "自定义字体"
+    EXPECT_EQ(gHotbarSettings.xpFnt, L"Segoe UI");
+    ChooseRow(bar, {100, 29}, 6, AnswerText(L"Courier New"));
+    EXPECT_EQ(ReadFile(HotbarFilePath()), SettingsBytes(1, 0, kExperienceMemory, "Courier New"));
+
+    ChooseRow(bar, {100, 29}, 7, AnswerSlider(3));  // "字体缩放": below 4 no number
+    EXPECT_EQ(gHotbarSettings.xpFntSz, 3);
+    EXPECT_NE(ReadFile(HotbarFilePath()).find("xpFntSz(3)"), std::string::npos);
+    EXPECT_TRUE(PumpUntil([&] { return NumberPixels(bar) == 0; }, 2000));
 }
 
 TEST_F(HotbarSceneTest, AnUnreadableHotbarFileIsKeptAsideBeforeTheSceneSavesOverIt) {

@@ -205,9 +205,13 @@ protected:
         }
         return count;
     }
-    static void Tick(HWND bar, UINT_PTR id, int times = 1) {
-        for (int i = 0; i < times; ++i) SendMessageW(bar, WM_TIMER, id, 0);
+    // Stops the rows' system timers (the scene still counts them as running): from here on
+    // only Tick moves the rows.
+    static void HoldRows(HWND bar) {
+        KillTimer(bar, kSceneHeartTimer);
+        KillTimer(bar, kSceneHungerTimer);
     }
+    static void Tick(HWND bar, UINT_PTR id, int times = 1) { ASSERT_TRUE(pvtest::FireTimer(bar, id, times)); }
     static HWND Notice(const wchar_t* text) { return FindWindowW(L"#32770", text); }
     static bool EmitterShown() { return FindWindowW(kEmitterClass, kEmitterTitle) != nullptr; }
 
@@ -267,6 +271,7 @@ TEST_F(HotbarSceneTest, ReminderFromTheSceneMenuDrainsAndRingsOnceWithEffectAndN
     HWND bar = Show(SettingsBytes(1, 0, 0));
     ASSERT_NE(bar, nullptr);
     ChooseRow(bar, {93, 11}, 1, AnswerSeconds(20));
+    HoldRows(bar);
     EXPECT_STREQ(gPopupMenu.title, L"-场景设置-");
     ASSERT_EQ(gHotbarScene.healthDuration, 20u);
     EXPECT_EQ(gHotbarScene.healthMode, 0);
@@ -300,6 +305,7 @@ TEST_F(HotbarSceneTest, HungerMenuRowsSaveTheLoopOrBatteryAndTheResetStopsTheRow
     EXPECT_EQ(HotbarSceneTimerPeriod(kSceneHungerTimer), 0u);
 
     ChooseRow(bar, {93, 11}, 4, AnswerSeconds(10));
+    HoldRows(bar);
     EXPECT_EQ(ReadFile(HotbarFilePath()), SettingsBytes(1, 10, 0));
     EXPECT_EQ(HotbarSceneTimerPeriod(kSceneHungerTimer), 1000u);
     Tick(bar, kSceneHungerTimer, 10);
@@ -315,6 +321,7 @@ TEST_F(HotbarSceneTest, HungerMenuRowsSaveTheLoopOrBatteryAndTheResetStopsTheRow
 
     battery = 35;
     ChooseRow(bar, {93, 11}, 5);
+    HoldRows(bar);
     EXPECT_EQ(ReadFile(HotbarFilePath()), SettingsBytes(1, -1, 0));
     EXPECT_EQ(gHotbarScene.hungerLevel, 7);
     EXPECT_EQ(HotbarSceneTimerPeriod(kSceneHungerTimer), 5000u);
@@ -401,6 +408,7 @@ TEST_F(HotbarSceneTest, PomodoroRowCancelledByZeroSecondsChangesNothingAndRunsTh
         AnswerSeconds(4)();
         AnswerSeconds(2)();
     });
+    HoldRows(bar);
     EXPECT_EQ(gHotbarScene.healthMode, 1);
     EXPECT_EQ(gHotbarScene.healthDuration, 4u);
     EXPECT_EQ(gHotbarScene.restDuration, 2u);

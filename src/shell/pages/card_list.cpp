@@ -55,7 +55,6 @@ Kestrix::KestrixControl gLoadCardFileButton;
 namespace {
 
 constexpr wchar_t kCardsFileName[] = L"\\Cards.kxs";
-constexpr wchar_t kFileFilterTitle[] = L"应用入口 (*.exe,*.kxs,*.lnk)";
 constexpr COLORREF kNoticeColour = 0x5B524D;
 
 HBITMAP gCardListBitmap = nullptr;
@@ -465,7 +464,7 @@ void LeaveAddCardMode(HWND window) {
 
 void AddCardFromFile(HWND window) {
     wchar_t* chosen = nullptr;
-    if (ShowOpenFileDialog(&chosen, window, kFileFilterTitle) == 0) return;
+    if (ShowOpenFileDialog(&chosen, window, kLaunchTargetFilter) == 0) return;
     const std::unique_ptr<wchar_t[]> owned(chosen);
     const std::wstring path = chosen;
     if (path.find(L":\\") == std::wstring::npos) return;

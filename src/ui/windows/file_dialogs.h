@@ -9,5 +9,7 @@
 // caller deletes it) and the path's length is returned. A cancelled dialog, or one that
 // could not run, returns 0, allocates nothing and leaves *path as it was.
 int ShowOpenFileDialog(wchar_t** path, HWND owner, const wchar_t* filterTitle);
+// The filter of the dialogs that pick a launch target.
+inline constexpr wchar_t kLaunchTargetFilter[] = L"应用入口 (*.exe,*.kxs,*.lnk)";
 // The same with the narrow dialog: a 260-byte buffer in the ANSI code page.
 int ShowOpenFileDialogA(char** path, HWND owner, const char* filterTitle);

@@ -35,7 +35,6 @@ constexpr COLORREF kCloseMarkColour = 0xC9C0BB;
 constexpr COLORREF kOutlineColour = 0x141414;
 constexpr wchar_t kClassName[] = L"Pavolet.editctl";
 constexpr wchar_t kTitle[] = L"Pavolet_hEdit_legacy";
-constexpr wchar_t kFileFilterTitle[] = L"应用入口 (*.exe,*.kxs,*.lnk)";
 
 bool gEditDialogDone = false;
 HFONT gEditFont = nullptr;    // the EDIT child's font, deleted with the box
@@ -87,7 +86,7 @@ void DrawHoverBar(HWND hwnd, const RECT& bar) {
 
 void PickFile(HWND hwnd) {
     wchar_t* path = nullptr;
-    if (ShowOpenFileDialog(&path, hwnd, kFileFilterTitle) > 0 && std::wcschr(path, L'\\') && gEditControl)
+    if (ShowOpenFileDialog(&path, hwnd, kLaunchTargetFilter) > 0 && std::wcschr(path, L'\\') && gEditControl)
         SetWindowTextW(gEditControl, path);
     delete[] path;
 }

@@ -34,7 +34,6 @@ namespace {
 constexpr COLORREF kButtonFace = 0xC85C6C;
 constexpr COLORREF kButtonText = 0xF4F4F4;
 constexpr COLORREF kButtonHover = 0xFA8E9E;
-constexpr wchar_t kLaunchFilter[] = L"应用入口 (*.exe,*.kxs,*.lnk)";
 constexpr wchar_t kAnyFileFilter[] = L"添加文件 (*.*)";
 constexpr wchar_t kNothing[] = L"NULL";
 
@@ -216,7 +215,7 @@ void PaintComponentManager(HWND hwnd, HDC dc) {
 void ShowQuickCommandMenu() {
     ShowMenu(260, {
         {L"清空", [] { WriteEntry(kNothing); }},
-        {L"程序", [] { if (auto path = PickFile(gComMgrWindow, kLaunchFilter)) WriteEntry(*path); }},
+        {L"程序", [] { if (auto path = PickFile(gComMgrWindow, kLaunchTargetFilter)) WriteEntry(*path); }},
         {L"更换壁纸", [] { if (auto path = PickFile(gComMgrWindow, kAnyFileFilter)) WriteEntry(L"Pavolet.setwp:" + *path); }},
         {L"专注空间", [] { WriteEntry(L"Pavolet.OpenSpace"); }},
         {L"拖入删除", [] { WriteEntry(L"Pavolet.cmd:Bin"); }},
@@ -240,12 +239,12 @@ void ClearQuickLaunchCard() { ChangeNote([](StickyNoteRecord& r) { r.QuickLaunch
 void ClearStatusDescription() { ChangeNote([](StickyNoteRecord& r) { r.StatusDescription = kNothing; }); }
 
 void PickQuickLaunchCard() {
-    if (auto path = PickFile(DirectChangeOwner(), kLaunchFilter))
+    if (auto path = PickFile(DirectChangeOwner(), kLaunchTargetFilter))
         ChangeNote([&](StickyNoteRecord& r) { r.QuickLaunchCards = *path; });
 }
 
 void PickStatusDescription() {
-    if (auto path = PickFile(DirectChangeOwner(), kLaunchFilter))
+    if (auto path = PickFile(DirectChangeOwner(), kLaunchTargetFilter))
         ChangeNote([&](StickyNoteRecord& r) { r.StatusDescription = *path; });
 }
 

@@ -216,32 +216,28 @@ void BatteryHearts(HWND hwnd) {
     RedrawHotbar(hwnd);
 }
 
-void HungerLoop(HWND hwnd) {
-    unsigned duration = 0;
-    if (!AskSeconds(hwnd, duration) || !IsWindow(hwnd)) return;
+// A new hunger mode and its stored "custom" value, saved at once; the hunger timer starts
+// its period afresh.
+void StartHunger(HWND hwnd, int mode, int custom, int level, unsigned duration) {
     gHotbarScene.healthElapsed = 0;
     ResetHunger();
-    gHotbarScene.hungerLevel = kSceneFullLevel;
-    gHotbarScene.hungerMode = 1;
+    gHotbarScene.hungerMode = mode;
+    gHotbarScene.hungerLevel = level;
     gHotbarScene.hungerDuration = duration;
-    gHotbarSettings.custom = static_cast<int>(duration);
+    gHotbarSettings.custom = custom;
     SaveHotbarSettings();
     SetSceneTimer(hwnd, kSceneHungerTimer, 0);
     SyncTimers(hwnd);
     RedrawHotbar(hwnd);
 }
 
-void BatteryHunger(HWND hwnd) {
-    gHotbarScene.healthElapsed = 0;
-    ResetHunger();
-    gHotbarScene.hungerMode = 2;
-    gHotbarSettings.custom = -1;
-    gHotbarScene.hungerLevel = BatteryLevel(gHotbarSceneSources.battery());
-    SaveHotbarSettings();
-    SetSceneTimer(hwnd, kSceneHungerTimer, 0);
-    SyncTimers(hwnd);
-    RedrawHotbar(hwnd);
+void HungerLoop(HWND hwnd) {
+    unsigned duration = 0;
+    if (!AskSeconds(hwnd, duration) || !IsWindow(hwnd)) return;
+    StartHunger(hwnd, 1, static_cast<int>(duration), kSceneFullLevel, duration);
 }
+
+void BatteryHunger(HWND hwnd) { StartHunger(hwnd, 2, -1, BatteryLevel(gHotbarSceneSources.battery()), 0); }
 
 // The rows only: the experience bar keeps its mode.
 void ResetScene(HWND hwnd) {

@@ -153,32 +153,10 @@ protected:
         };
     }
     static std::function<void()> AnswerText(const std::wstring& text) {
-        return [text] {
-            HWND box = popuptest::WaitForWindow(L"Pavolet.editctl", L"Pavolet_hEdit_legacy");
-            HWND edit = GetDlgItem(box, kEditControlId);
-            SendMessageW(edit, EM_SETSEL, 0, -1);
-            PostMessageW(edit, WM_CLEAR, 0, 0);
-            for (wchar_t c : text) PostMessageW(edit, WM_CHAR, c, 1);
-            pvtest::WaitFor([&] {
-                wchar_t typed[256] = {};
-                GetWindowTextW(edit, typed, 256);
-                return text == typed;
-            });
-            RECT r{};
-            GetClientRect(box, &r);
-            pvtest::ClickClient(box, r.right - 70, r.bottom - 28);
-            pvtest::WaitFor([&] { return !IsWindow(box); });
-        };
+        return [text] { popuptest::AnswerEditBox(text); };
     }
     static std::function<void()> AnswerSlider(int value) {
-        return [value] {
-            HWND slider = popuptest::WaitForWindow(L"Pavolet.Slider.Class", L"Pavolet_hSlider_legacy");
-            pvtest::WaitFor([&] { return pvtest::ClientPixel(slider, 20, 200) == pv::PaletteTone10(); });
-            pvtest::ClickClient(slider, 40 + 3 * value, 100);
-            pvtest::WaitFor([&] { return gSliderResult == value; }, 3000);
-            pvtest::ClickClient(slider, 190, 190);
-            pvtest::WaitFor([&] { return !IsWindow(slider); });
-        };
+        return [value] { popuptest::AnswerSlider(value); };
     }
     // Pixels of the number's colour in its box (x from 186 for a four-letter text at 12).
     static int NumberPixels(HWND bar) {

@@ -3,10 +3,14 @@
 #include <windows.h>
 
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "support/harness/harness.h"
+#include "ui/drawing/palette.h"
+#include "ui/windows/input_box.h"
 #include "ui/windows/message_pump.h"
+#include "ui/windows/slider_popup.h"
 
 namespace popuptest {
 
@@ -53,6 +57,32 @@ inline BYTE LayeredAlpha(HWND hwnd) {
     COLORREF key = 0;
     if (!GetLayeredWindowAttributes(hwnd, &key, &alpha, &flags) || !(flags & LWA_ALPHA)) return 255;
     return alpha;
+}
+
+// The user's answers to the modal boxes, played from a second thread: the slider set to
+// a value (a press on the track at 40 + 3 value, then "确定"), the input box given a text.
+inline void AnswerSlider(int value) {
+    HWND slider = WaitForWindow(L"Pavolet.Slider.Class", L"Pavolet_hSlider_legacy");
+    pvtest::WaitFor([&] { return pvtest::ClientPixel(slider, 20, 200) == pv::PaletteTone10(); });
+    pvtest::ClickClient(slider, 40 + 3 * value, 100);
+    pvtest::WaitFor([&] { return gSliderResult == value; }, 3000);
+    pvtest::ClickClient(slider, 190, 190);
+}
+
+inline void AnswerEditBox(const std::wstring& text) {
+    HWND box = WaitForWindow(L"Pavolet.editctl", L"Pavolet_hEdit_legacy");
+    HWND edit = GetDlgItem(box, kEditControlId);
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    PostMessageW(edit, WM_CLEAR, 0, 0);
+    for (wchar_t c : text) PostMessageW(edit, WM_CHAR, c, 1);
+    pvtest::WaitFor([&] {
+        wchar_t typed[256] = {};
+        GetWindowTextW(edit, typed, 256);
+        return text == typed;
+    });
+    RECT r{};
+    GetClientRect(box, &r);
+    pvtest::ClickClient(box, r.right - 70, r.bottom - 28);
 }
 
 }  // namespace popuptest

@@ -75,33 +75,12 @@ void ChooseMenuRow(HWND clock, int row) {
     click.join();
 }
 
-// Answers the slider with a value: a press on the track at 40 + 3 value, then "确定".
 std::thread AnswerSlider(int value) {
-    return std::thread([value] {
-        HWND slider = popuptest::WaitForWindow(L"Pavolet.Slider.Class", L"Pavolet_hSlider_legacy");
-        pvtest::WaitFor([&] { return pvtest::ClientPixel(slider, 20, 200) == pv::PaletteTone10(); });
-        pvtest::ClickClient(slider, 40 + 3 * value, 100);
-        pvtest::WaitFor([&] { return gSliderResult == value; }, 3000);
-        pvtest::ClickClient(slider, 190, 190);
-    });
+    return std::thread([value] { popuptest::AnswerSlider(value); });
 }
 
 std::thread AnswerEditBox(const std::wstring& text) {
-    return std::thread([text] {
-        HWND box = popuptest::WaitForWindow(L"Pavolet.editctl", L"Pavolet_hEdit_legacy");
-        HWND edit = GetDlgItem(box, kEditControlId);
-        SendMessageW(edit, EM_SETSEL, 0, -1);
-        PostMessageW(edit, WM_CLEAR, 0, 0);
-        for (wchar_t c : text) PostMessageW(edit, WM_CHAR, c, 1);
-        pvtest::WaitFor([&] {
-            wchar_t typed[256] = {};
-            GetWindowTextW(edit, typed, 256);
-            return text == typed;
-        });
-        RECT r{};
-        GetClientRect(box, &r);
-        pvtest::ClickClient(box, r.right - 70, r.bottom - 28);
-    });
+    return std::thread([text] { popuptest::AnswerEditBox(text); });
 }
 
 class ClockWindowTest : public testing::Test {

@@ -83,6 +83,18 @@ def write_calendars_and_clocks(folder, count):
             path.unlink()
 
 
+def write_hotbar(folder, shown):
+    """The desktop hotbar with its scene (hearts, hunger, experience bar) at rest, or none."""
+    components = folder / 'Components'
+    components.mkdir(parents=True, exist_ok=True)
+    path = components / 'Pavolet_MCWidgets_Hotbar.kxs'
+    if shown:
+        path.write_bytes(gbk_crlf('##MC\nObject{x(300),y(300),z(2),tsz(50),Hp(1),custom(0),xpFntSz(12),'
+                                  'xpFnt(Mojang),xpType(0),enable(1)}\n###\n'))
+    elif path.exists():
+        path.unlink()
+
+
 def linux_pids(exe_name):
     """The processes of this prefix running exe_name."""
     prefix = os.environ['WINEPREFIX']
@@ -176,6 +188,9 @@ def main():
         rows.append((f'main window hidden, 31 calendars, 31 clocks, {idle_seconds} s',
                      *measure(PROGRAM, idle_seconds)))
         write_calendars_and_clocks(folder, 0)
+        write_hotbar(folder, True)
+        rows.append((f'main window hidden, hotbar and scene still, {idle_seconds} s', *measure(PROGRAM, idle_seconds)))
+        write_hotbar(folder, False)
         write_settings(folder, VERSION, 0)
         rows.append((f'"Init" page shown, {page_seconds} s', *measure(PROGRAM, page_seconds)))
         write_settings(folder, VERSION - 1, 0)
@@ -193,6 +208,7 @@ def main():
     for name, cpu, rss in rows:
         print(f'  {name:<44} {cpu:>17.2f} {rss:>12.0f}')
     print('  goals: hidden with ten notes at most 0.2 %, hidden with 31 calendars and 31 clocks near 0 %,')
+    print('  hidden with the hotbar and its scene still near 0 %,')
     print('  "Init" at most 0.5 %, first-run page at most 15 %;')
     print('  resident memory hidden with ten notes at most the bare window\'s + 40 MB')
 

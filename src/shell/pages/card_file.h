@@ -14,4 +14,7 @@ inline constexpr wchar_t kCardUnused[] = L"zny!CEYO";
 // escaped (blank, line feed, '#', parentheses, quote).
 std::wstring FormatCardsText(const std::vector<std::wstring>& paths);
 // The paths of slots 1, 2, ... up to the first slot that is unused or cannot be read.
-std::vector<std::wstring> ParseCardsText(const std::wstring& text);
+// `damaged` is set when reading stopped at a slot that is not marked unused while the
+// text still has a section for it or a later slot: a save of what was read would lose
+// those cards.
+std::vector<std::wstring> ParseCardsText(const std::wstring& text, bool* damaged = nullptr);

@@ -26,6 +26,7 @@
 #include "ui/drawing/supersampled_buttons.h"
 #include "ui/util/codepage.h"
 #include "ui/util/data_paths.h"
+#include "ui/util/file_aside.h"
 #include "ui/util/file_writer.h"
 #include "ui/windows/file_dialogs.h"
 #include "ui/windows/message_popup.h"
@@ -324,8 +325,12 @@ int LoadCards() {
     gCardsFileExists = 1;
     gCardCount = 0;
     std::string bytes;
-    pv::ReadFileBytes(path, bytes);
-    const std::vector<std::wstring> paths = ParseCardsText(pv::Cp936ToWide(bytes));
+    const bool read = pv::ReadFileBytes(path, bytes);
+    bool damaged = false;
+    const std::vector<std::wstring> paths = ParseCardsText(pv::Cp936ToWide(bytes), &damaged);
+    // The next save would write over what could not be read: it is kept first.
+    if (!read || damaged)
+        if (auto notice = pv::KeepUnreadableFileAside(path)) ShowMessagePopup(nullptr, 200, 200, notice->c_str());
     const int width = gMainWindow ? ClientSize(gMainWindow).cx : 0;
     for (int n = 1; n <= kMaxCards; ++n) {
         CardRecord& c = gCards[n];

@@ -52,6 +52,35 @@ TEST(CardsText, ReadingStopsAtTheFirstUnusedOrUnreadableSlot) {
     EXPECT_TRUE(ParseCardsText(L"garbage {{{ ((( ###").empty());
 }
 
+TEST(CardsText, AStopBeforeCardsTheTextStillHoldsMarksItDamaged) {
+    const std::wstring a = Section(1, L"C:\\a.kxs");
+    struct Case {
+        std::wstring text;
+        std::size_t cards;
+        bool damaged;
+    };
+    const std::vector<Case> cases = {
+        {FormatCardsText({L"C:\\a.kxs", L"C:\\b.kxs"}), 2, false},
+        {L"", 0, false},
+        {L"garbage {{{ ((( ###", 0, false},
+        // Unused ends the list as the program writes it.
+        {a + Section(2, L"zny!CEYO") + Section(3, L"C:\\c.kxs"), 1, false},
+        // A file of fewer sections than the program writes, all read.
+        {a, 1, false},
+        // The section is there but cannot be read: cut short, or without "cache".
+        {a + L"##2\nCards{cache(\"C:\\b.kxs)}\n", 1, true},
+        {a + L"##2\nCards{other(\"C:\\b.kxs\")}\n###\n" + Section(3, L"C:\\c.kxs"), 1, true},
+        // A missing section before later ones: "##10" still holds a card.
+        {Section(10, L"C:\\ten.kxs"), 0, true},
+        {a + Section(3, L"C:\\c.kxs"), 1, true},
+    };
+    for (const Case& c : cases) {
+        bool damaged = !c.damaged;
+        EXPECT_EQ(ParseCardsText(c.text, &damaged).size(), c.cards) << testing::PrintToString(c.text);
+        EXPECT_EQ(damaged, c.damaged) << testing::PrintToString(c.text);
+    }
+}
+
 TEST(CardsText, AFullListHoldsThirtyOneCards) {
     std::vector<std::wstring> paths;
     for (int i = 1; i <= 40; ++i) paths.push_back(L"C:\\c" + std::to_wstring(i) + L".kxs");

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,9 +11,11 @@
 #include "shell/pages/card_file.h"
 #include "shell/pages/card_list.h"
 #include "shell/settings.h"
+#include "support/data_folder.h"
 #include "support/harness/harness.h"
 #include "support/program_fixture.h"
 #include "support/window_test_util.h"
+#include "ui/windows/message_popup.h"
 #include "ui/windows/page_transitions.h"
 #include "widgets/placement/placement_overlay.h"
 
@@ -235,6 +238,92 @@ TEST_F(CardListRules, AFullListRefusesAnotherCard) {
     gCardCount = kMaxCards;
     EnterAddCardMode(window);
     EXPECT_EQ(gCardsTabMode, 0);
+}
+
+// "Cards.kxs" read in this process, in a data folder of the test's own.
+class CardsFileKeptAside : public testing::Test {
+protected:
+    void SetUp() override {
+        saved = gDataPaths;
+        // A folder per test: a path is kept aside once per run.
+        const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        pvtest::UseTemporaryDataFolder(L"cards-" + std::wstring(name.begin(), name.end()));
+        CreateDirectoryW(gDataPaths.cardsDir, nullptr);
+        path = std::wstring(gDataPaths.cardsDir) + L"\\Cards.kxs";
+        gMessagePopup = nullptr;
+    }
+    void TearDown() override {
+        if (gMessagePopup) DestroyWindow(gMessagePopup);
+        gDataPaths = saved;
+        gCardCount = 0;
+        gCardsFileExists = 0;
+    }
+    std::vector<std::filesystem::path> KeptAside() const {
+        std::vector<std::filesystem::path> found;
+        for (const auto& entry : std::filesystem::directory_iterator(gDataPaths.cardsDir))
+            if (entry.path().filename().wstring().starts_with(L"Cards.kxs.bad-")) found.push_back(entry.path());
+        return found;
+    }
+    // The text of the pop-up shown since the last call (empty for none); it is closed.
+    std::wstring TakePopupText() {
+        if (!gMessagePopup) return {};
+        wchar_t text[400] = {};
+        GetWindowTextW(gMessagePopup, text, 400);
+        DestroyWindow(gMessagePopup);
+        gMessagePopup = nullptr;
+        return text;
+    }
+    DataPaths saved;
+    std::wstring path;
+};
+
+TEST_F(CardsFileKeptAside, ADamagedFileIsKeptBeforeTheNextSaveWritesFewerCards) {
+    // Three cards, the second cut open: only the first can be read.
+    std::string bytes = CardsBytes({L"C:\\a.kxs", L"C:\\b.kxs", L"C:\\c.kxs"});
+    const std::size_t cut = bytes.find("b.kxs\")}");
+    ASSERT_NE(cut, std::string::npos);
+    bytes.erase(cut + 5, 3);
+    pvtest::WriteBytes(path, bytes);
+
+    EXPECT_EQ(LoadCards(), 0);
+    EXPECT_EQ(gCardCount, 1);
+    auto aside = KeptAside();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(pvtest::ReadBytes(aside[0].wstring()), bytes);
+    EXPECT_EQ(TakePopupText(), L"文件无法读取,已另存为:\n" + aside[0].wstring());
+
+    // Every paint reads the file again; the user is told once.
+    LoadCards();
+    EXPECT_EQ(TakePopupText(), L"");
+    EXPECT_TRUE(SaveCards());
+    EXPECT_EQ(pvtest::ReadBytes(path), CardsBytes({L"C:\\a.kxs"}));
+    aside = KeptAside();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(pvtest::ReadBytes(aside[0].wstring()), bytes);
+}
+
+TEST_F(CardsFileKeptAside, AReadableFileIsNotKeptAside) {
+    pvtest::WriteBytes(path, CardsBytes({L"C:\\a.kxs", L"C:\\b.kxs"}));
+    EXPECT_EQ(LoadCards(), 0);
+    EXPECT_EQ(gCardCount, 2);
+    EXPECT_TRUE(KeptAside().empty());
+    EXPECT_EQ(TakePopupText(), L"");
+}
+
+TEST_F(CardsFileKeptAside, AFileThatCannotBeOpenedIsNeverWrittenOver) {
+    const std::string bytes = CardsBytes({L"C:\\a.kxs", L"C:\\b.kxs"});
+    pvtest::WriteBytes(path, bytes);
+    // Another program holds it open without sharing: neither read nor copied.
+    HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(LoadCards(), 0);
+    CloseHandle(held);
+    EXPECT_EQ(gCardCount, 0);
+    EXPECT_TRUE(KeptAside().empty());
+    EXPECT_EQ(TakePopupText(), L"文件无法读取,也无法另存,不会被覆盖:\n" + path);
+    EXPECT_FALSE(SaveCards());
+    EXPECT_EQ(TakePopupText(), kCardsSaveFailedText);
+    EXPECT_EQ(pvtest::ReadBytes(path), bytes);
 }
 
 }  // namespace

@@ -105,5 +105,5 @@ build_fuzz_targets() {
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$PAVOLET_ROOT/tests/fuzz" -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
   fi
-  cmake --build "$dir" -- --quiet
+  cmake --build "$dir" -j "${PAVOLET_JOBS:-$(nproc)}" -- --quiet
 }

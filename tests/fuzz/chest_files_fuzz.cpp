@@ -11,11 +11,7 @@
 
 namespace {
 
-void RemoveFiles() {
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(fuzz::ComponentsFolder(), ec))
-        std::filesystem::remove(entry.path(), ec);
-}
+void RemoveFiles() { fuzz::RemoveScratchFiles("Components\\"); }
 
 void Same(const std::vector<std::wstring>& a, const std::vector<std::wstring>& b, const char* what) {
     bool same = a.size() == b.size();

@@ -49,13 +49,18 @@ inline const std::filesystem::path& ComponentsFolder() {
     return folder;
 }
 
-// Removes the copies that readers kept aside of damaged files in `folder`.
-inline void RemoveKeptAside(const std::filesystem::path& folder) {
+// The readers join their folders and file names with a backslash, which natively is part
+// of the name: "<scratch>/Components\\Pavolet_Calendars.kxs" is a file in the scratch folder.
+// Removes the scratch folder's files whose name holds `part`.
+inline void RemoveScratchFiles(std::string_view part) {
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.path().filename().string().find(".bad-") != std::string::npos)
+    for (const auto& entry : std::filesystem::directory_iterator(ScratchFolder(), ec))
+        if (entry.path().filename().string().find(part) != std::string::npos)
             std::filesystem::remove(entry.path(), ec);
 }
+
+// Removes the copies that readers kept aside of damaged files.
+inline void RemoveKeptAside() { RemoveScratchFiles(".bad-"); }
 
 inline void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes) {
     FILE* f = std::fopen(path.c_str(), "wb");

@@ -71,6 +71,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (storage.root->FindChild(kFocusStorageItem)) CheckFocusTodos();
     }
-    fuzz::RemoveKeptAside(fuzz::ScratchFolder() / "data");
+    fuzz::RemoveKeptAside();
     return 0;
 }

@@ -16,6 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const StickyNoteRecord& n = gStickyNotes[slot];
         if (n.alpha < 0 || n.alpha > 255 || !(n.iScale >= 0.0 && n.iScale <= kMaxNoteTextScale)) __builtin_trap();
     }
-    fuzz::RemoveKeptAside(fuzz::ComponentsFolder());
+    fuzz::RemoveKeptAside();
     return 0;
 }

@@ -81,6 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckClocks();
     else
         CheckCalendars();
-    fuzz::RemoveKeptAside(fuzz::ComponentsFolder());
+    fuzz::RemoveKeptAside();
     return 0;
 }

@@ -213,6 +213,7 @@ TEST(HotbarFiles, SettingsAreWrittenExactlyAndReadBack) {
         EXPECT_EQ(s.enable, c.enable) << c.file;
         EXPECT_EQ(s.xpFnt, c.font) << c.file;
     }
+    pvtest::CloseOwnNotices(L"");
     for (const wchar_t* bad : {L"a#b", L"a(b", L"a)b", L"a,b", L"a{b", L"a}b", L"a\"b", L"-1.5", L"false", L"",
                                L" lead", L"\u0E01"})
         EXPECT_FALSE(IsStorableHotbarFontName(bad)) << testing::PrintToString(std::wstring(bad));
@@ -242,6 +243,48 @@ TEST(HotbarFiles, PresetsComeBackAsWrittenAndExtraLinesAreIgnored) {
 
     fs::remove(HotbarPresetsFilePath());
     EXPECT_EQ(ReadHotbarPresets(), HotbarPresets(kHotbarPresetCount));
+}
+
+TEST(HotbarFiles, DamagedFilesAreKeptAsideBeforeASaveWritesOverThem) {
+    auto keptAside = [](const std::wstring& name) {
+        std::vector<fs::path> found;
+        for (auto& entry : fs::directory_iterator(gDataPaths.componentsDir))
+            if (entry.path().filename().wstring().starts_with(name + L".bad-")) found.push_back(entry.path());
+        return found;
+    };
+    chesttest::UseChestFolder(L"hotbar-damaged");
+    // Missing files are no damage: defaults, and the save makes them.
+    gHotbarSettings = HotbarSettings();
+    ReadHotbarFiles();
+    EXPECT_EQ(pvtest::CloseOwnNotices(L""), 0);
+    ASSERT_TRUE(SaveHotbarSettings());
+    EXPECT_TRUE(keptAside(L"Pavolet_MCWidgets_Hotbar.kxs").empty());
+    EXPECT_TRUE(keptAside(L"Pavolet_MC_LoadCache.kxs").empty());
+
+    // The settings cut short; preset 2 whole, preset 3 cut inside its second text.
+    const std::string settings = SettingsBytes(5, 6, 0, 70, 1).substr(0, 30);
+    std::string presets = EmptyPresetLine() + EmptyPresetLine() + PresetLine({"C:\\two.exe"}) +
+                          PresetLine({"C:\\three.exe", "C:\\four.exe"});
+    presets.erase(presets.find("four.exe"));
+    WriteFile(HotbarFilePath(), settings);
+    WriteFile(HotbarPresetsFilePath(), presets);
+    gHotbarSettings = HotbarSettings();
+    ReadHotbarFiles();
+    EXPECT_EQ(gHotbarSettings.x, 200);
+    EXPECT_EQ(gHotbarPresets[2], std::vector<std::wstring>{L"C:\\two.exe"});
+    EXPECT_TRUE(gHotbarPresets[3].empty());
+    EXPECT_EQ(pvtest::CloseOwnNotices(L"文件无法读取,已另存为:"), 2);
+    ReadHotbarFiles();  // told once
+    EXPECT_EQ(pvtest::CloseOwnNotices(L""), 0);
+
+    ASSERT_TRUE(SaveHotbarSettings());
+    for (const auto& [name, bytes] : {std::pair{std::wstring(L"Pavolet_MCWidgets_Hotbar.kxs"), settings},
+                                      std::pair{std::wstring(L"Pavolet_MC_LoadCache.kxs"), presets}}) {
+        const auto aside = keptAside(name);
+        ASSERT_EQ(aside.size(), 1u) << name;
+        EXPECT_EQ(ReadFile(aside[0].wstring()), bytes) << name;
+    }
+    EXPECT_EQ(ReadFile(HotbarPresetsFilePath()), FormatHotbarPresetsText(gHotbarPresets));
 }
 
 TEST_F(HotbarTest, PreparedFileGivesOneBarOwnedByTheShellViewShowingTheRow) {

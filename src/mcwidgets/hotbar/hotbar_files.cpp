@@ -11,6 +11,7 @@
 #include "ui/util/data_paths.h"
 #include "ui/util/file_aside.h"
 #include "ui/util/file_writer.h"
+#include "widgets/slots/slot_file.h"
 #include "widgets/slots/widget_notice.h"
 
 HotbarSettings gHotbarSettings;
@@ -21,6 +22,11 @@ namespace {
 constexpr char kPresetObjectName[] = "OriObject";
 
 std::wstring Number(int value) { return std::to_wstring(value); }
+
+// A save writes over what could not be read: it is kept aside first.
+void KeepUnreadable(const std::wstring& path) {
+    if (auto notice = pv::KeepUnreadableFileAside(path)) ShowWidgetNotice(200, 200, notice->c_str());
+}
 
 std::string MemberKey(std::size_t position) {
     std::string key(1, 'd');
@@ -60,10 +66,14 @@ std::wstring FormatHotbarSettingsText(const HotbarSettings& s) {
 }
 
 bool ReadHotbarSettings(HotbarSettings& s) {
+    if (!pv::WidgetFileExists(HotbarFilePath())) return false;
     const std::string path = pv::WideToCp936(HotbarFilePath());
     KxsFileDocument doc(path.c_str());
     doc.section = "MC";
-    if (!doc.Parse() || doc.names.empty()) return false;
+    if (!doc.Parse() || doc.names.empty()) {
+        KeepUnreadable(HotbarFilePath());
+        return false;
+    }
     const struct {
         const char* key;
         int* value;
@@ -98,10 +108,14 @@ std::string FormatHotbarPresetsText(const HotbarPresets& presets) {
 
 HotbarPresets ReadHotbarPresets() {
     HotbarPresets presets(kHotbarPresetCount);
+    const std::wstring path = HotbarPresetsFilePath();
+    if (!pv::WidgetFileExists(path)) return presets;
     std::string bytes;
-    if (!pv::ReadFileBytes(HotbarPresetsFilePath(), bytes)) return presets;
+    const bool read = pv::ReadFileBytes(path, bytes);
+    const pv::KxsRawScan scan = pv::ScanKxsRawObjects(bytes);
+    if (!read || !scan.complete) KeepUnreadable(path);
     int n = 0;
-    for (const pv::KxsRawObject& object : pv::ScanKxsRawObjects(bytes).objects) {
+    for (const pv::KxsRawObject& object : scan.objects) {
         if (object.name.rfind(kPresetObjectName, 0) != 0) continue;
         if (n >= kHotbarPresetCount) break;
         const int preset = n++;

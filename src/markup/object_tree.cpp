@@ -18,6 +18,9 @@ bool IsBlank(wchar_t c) {
 
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
+bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c < 0xDC00; }
+bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c < 0xE000; }
+
 bool StartsNumber(std::wstring_view text, std::size_t i, std::size_t end) {
     return IsDigit(text[i]) || (text[i] == L'-' && i + 1 < end && IsDigit(text[i + 1]));
 }
@@ -96,8 +99,10 @@ std::size_t ParseBody(ObjectTreeNode& node, std::wstring_view text, std::size_t 
             value.node->key = key;
             node.children.push_back(std::move(value.node));
             // The character after a value (normally its ')') is passed over, so two
-            // values before the next ',' become two children with the same key.
-            i += value.taken + 1;
+            // values before the next ',' become two children with the same key. A
+            // surrogate pair is one character: half of it would be stored alone.
+            i += value.taken;
+            i += i + 1 < end && IsHighSurrogate(text[i]) && IsLowSurrogate(text[i + 1]) ? 2 : 1;
         }
     }
     return end - start;

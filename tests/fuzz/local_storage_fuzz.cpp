@@ -61,11 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (read) DropEmptyMembers(*again.root);
         const std::wstring reloaded = read ? again.root->Serialize() : L"(unreadable)";
         if (reloaded != loaded) {
-            const std::string a = pv::EncodeUtf8(loaded), b = pv::EncodeUtf8(reloaded);
-            std::fprintf(stderr, "\nloaded:\n");
-            std::fwrite(a.data(), 1, a.size(), stderr);
-            std::fprintf(stderr, "\nreloaded:\n");
-            std::fwrite(b.data(), 1, b.size(), stderr);
+            // Code units as they are: a lone surrogate and U+FFFD print alike in UTF-8.
+            for (const auto& [what, text] : {std::pair{"loaded", &loaded}, std::pair{"reloaded", &reloaded}}) {
+                std::fprintf(stderr, "\n%s:\n", what);
+                for (wchar_t c : *text) std::fprintf(stderr, c >= 32 && c < 127 ? "%lc" : "\\u%04x", c);
+            }
             std::fprintf(stderr, "\n");
             __builtin_trap();
         }

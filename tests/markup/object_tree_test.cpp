@@ -78,6 +78,8 @@ TEST(ObjectTreeParser, TextsAndTheTreesTheyGive) {
         {L"A{x(a,b)}", L"A{x(\"a,b\")}"},
         {L"A{x(\"x\" \"y\")}", L"A{x(\"x\"),x(\"y\")}"},
         {L"A{x(5,6)}", L"A{x(5),x(6)}"},
+        // The character passed over after a value may be a surrogate pair: both halves go.
+        {L"A{x(\"x\"\xD83D\xDE00\"y\")}", L"A{x(\"x\"),x(\"y\")}"},
         {L"A{x()}", L"A{}"},
         {L"A{x(,)}", L"A{}"},
         {L"A{x(abc)}", L"A{x(\"abc\")}"},

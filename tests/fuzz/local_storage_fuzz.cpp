@@ -1,7 +1,8 @@
 // The LocalStorage loader over any file bytes (byte-order mark, CR LF, broken
 // UTF-8, the kept-aside path). A file that loads must save and load again to the
 // same tree: what was read is what the next start finds. A store holding the focus
-// space's to-do item must give the same list after the list is written back.
+// space's to-do item must give the same list after the list is written back, and one
+// holding home blocks the same blocks, with every other item left as it was.
 
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "fuzz_input.h"
 #include "ui/util/file_writer.h"
 #include "markup/local_storage.h"
+#include "shell/pages/home_block_store.h"
 #include "ui/util/data_paths.h"
 #include "widgets/focus/focus_todo_store.h"
 
@@ -35,6 +37,38 @@ void CheckFocusTodos() {
     if (!same) {
         std::fprintf(stderr, "\nto-do list: %zu entries read, %zu after writing them back\n", read.size(),
                      reread.size());
+        __builtin_trap();
+    }
+}
+
+// The tree without its "HomeStickers" items, as written (a copy read from its text).
+std::wstring OtherItems(const ObjectTreeNode& root) {
+    std::unique_ptr<ObjectTreeNode> copy = ParseObjectTree(root.Serialize());
+    pv::PutHomeBlocksInTree(*copy, {});
+    DropEmptyMembers(*copy);
+    return copy->Serialize();
+}
+
+void CheckHomeBlocks() {
+    LocalStorage storage;
+    if (!storage.Load() || !storage.root || storage.root->kind != ObjectTreeKind::Object) return;
+    const std::vector<pv::HomeBlockRecord> read = pv::HomeBlocksFromTree(*storage.root);
+    const std::wstring others = OtherItems(*storage.root);
+    pv::PutHomeBlocksInTree(*storage.root, read);
+    storage.Save();
+    LocalStorage again;
+    if (!again.ReadFile() || !again.root) __builtin_trap();
+    const std::vector<pv::HomeBlockRecord> reread = pv::HomeBlocksFromTree(*again.root);
+    bool same = read.size() == reread.size();
+    for (std::size_t i = 0; same && i < read.size(); ++i)
+        same = read[i].name == reread[i].name && read[i].cover == reread[i].cover &&
+               read[i].event == reread[i].event && read[i].colour == reread[i].colour;
+    if (!same) {
+        std::fprintf(stderr, "\nhome blocks: %zu read, %zu after writing them back\n", read.size(), reread.size());
+        __builtin_trap();
+    }
+    if (OtherItems(*again.root) != others) {
+        std::fprintf(stderr, "\nhome blocks: another item changed when they were written back\n");
         __builtin_trap();
     }
 }
@@ -70,6 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
         }
         if (storage.root->FindChild(kFocusStorageItem)) CheckFocusTodos();
+        if (storage.root->FindChild(pv::kHomeStickersItem)) CheckHomeBlocks();
     }
     fuzz::RemoveKeptAside();
     return 0;

@@ -40,11 +40,13 @@ bool WriteFileReplacing(const std::wstring& path, std::string_view bytes) {
 }
 
 // Code page 936 is not at hand natively: a character below 256 is its own byte.
+char Cp936Byte(wchar_t c) { return static_cast<unsigned long>(c) < 256 ? static_cast<char>(c) : '?'; }
+
 std::string EncodeCp936Crlf(std::wstring_view text) {
     std::string out;
     for (wchar_t c : text) {
         if (c == L'\n') out += '\r';
-        out += static_cast<unsigned long>(c) < 256 ? static_cast<char>(c) : '?';
+        out += Cp936Byte(c);
     }
     return out;
 }
@@ -120,6 +122,12 @@ std::wstring Utf8ToWide(const std::string& text) {
         }
         i += length;
     }
+    return out;
+}
+
+std::string WideToCp936(const std::wstring& text) {
+    std::string out;
+    for (wchar_t c : text) out += Cp936Byte(c);
     return out;
 }
 

@@ -99,7 +99,7 @@ ensure_prefix() {
 
 # The native fuzz targets of the window-free readers (tests/fuzz), built into build/fuzz.
 PAVOLET_FUZZ_TARGETS=(kxs_document object_tree local_storage note_file widget_files chest_files cards_file hotbar_files
-                      launch_command)
+                      scoreboard_file launch_command)
 
 build_fuzz_targets() {
   local dir=$PAVOLET_BUILD/fuzz

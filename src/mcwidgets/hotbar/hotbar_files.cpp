@@ -1,8 +1,6 @@
 #include "mcwidgets/hotbar/hotbar_files.h"
 
 #include <cwctype>
-#include <filesystem>
-#include <system_error>
 
 #include "markup/kxs_document.h"
 #include "markup/kxs_escape.h"
@@ -142,10 +140,7 @@ bool SaveHotbarSettings() {
 }
 
 void ReadHotbarFiles() {
-    const std::wstring path = HotbarFilePath();
-    std::error_code ec;
-    // A file that cannot be read is kept aside before a save writes over it.
-    if (!ReadHotbarSettings(gHotbarSettings) && std::filesystem::exists(path, ec))
-        if (auto notice = pv::KeepUnreadableFileAside(path)) ShowWidgetNotice(200, 200, notice->c_str());
+    // Each reader keeps a file it cannot read aside before a save writes over it.
+    ReadHotbarSettings(gHotbarSettings);
     gHotbarPresets = ReadHotbarPresets();
 }

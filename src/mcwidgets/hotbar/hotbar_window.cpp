@@ -8,6 +8,7 @@
 #include "mcwidgets/chest/chest_inventory.h"
 #include "mcwidgets/chest/chest_window.h"
 #include "mcwidgets/hotbar/hotbar_files.h"
+#include "mcwidgets/hotbar/hotbar_hotkeys.h"
 #include "shell/launch_router.h"
 #include "shell/shell_open.h"
 #include "ui/app_window.h"
@@ -41,7 +42,6 @@ std::function<void()> gHotbarOpenChest = [] {
     if (gLaunchHandlers.openMainChest) gLaunchHandlers.openMainChest();
 };
 HotbarSceneHooks gHotbarSceneHooks;
-HotbarHotkeyHooks gHotbarHotkeyHooks;
 
 namespace {
 
@@ -273,7 +273,7 @@ void ShowSlotMenu(HWND hwnd) {
     menu.itemCallbacks[2] = [pin] { return pin(2); };
     menu.itemCallbacks[3] = [pin] { return pin(0); };
     menu.itemCallbacks[4] = [] {
-        if (gHotbarHotkeyHooks.openSettings) gHotbarHotkeyHooks.openSettings();
+        OpenHotkeySettings();
         return 0;
     };
     menu.itemCallbacks[5] = [] {
@@ -536,7 +536,8 @@ int ShowHotbar() {
     HWND hwnd = d.hwnd;
     if (gHotbarSceneHooks.start) gHotbarSceneHooks.start(hwnd);
     RedrawHotbar(hwnd);
-    if (gHotbarHotkeyHooks.registerKeys) gHotbarHotkeyHooks.registerKeys(hwnd);
+    LoadHotbarHotkeys();
+    RegisterHotbarHotkeys(hwnd);
     return 0;
 }
 

@@ -78,12 +78,6 @@ struct HotbarSceneHooks {
     std::function<bool(HWND, UINT_PTR)> timer; // true when the timer was the scene's
 };
 extern HotbarSceneHooks gHotbarSceneHooks;
-// The hot-key set-up done by ShowHotbar on a new window and "编辑热键".
-struct HotbarHotkeyHooks {
-    std::function<void(HWND)> registerKeys;
-    std::function<void()> openSettings;
-};
-extern HotbarHotkeyHooks gHotbarHotkeyHooks;
 
 // The hotbar window of this process, or null.
 HWND FindHotbarWindow();

@@ -9,20 +9,7 @@ std::unordered_map<HWND, ID2D1HwndRenderTarget*> gHwndRenderTargets;
 namespace {
 
 constexpr UINT_PTR kForgetTargetSubclass = 0x4432;
-
-// A destroyed window's handle can be reused by a new window; its target must not be.
-LRESULT CALLBACK ForgetTargetOnDestroy(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                       DWORD_PTR) {
-    if (message == WM_NCDESTROY) {
-        auto entry = gHwndRenderTargets.find(hwnd);
-        if (entry != gHwndRenderTargets.end()) {
-            if (entry->second) entry->second->Release();
-            gHwndRenderTargets.erase(entry);
-        }
-        RemoveWindowSubclass(hwnd, ForgetTargetOnDestroy, id);
-    }
-    return DefSubclassProc(hwnd, message, wParam, lParam);
-}
+constexpr wchar_t kAnchorClass[] = L"Pavolet.UI.TargetAnchor";
 
 ID2D1HwndRenderTarget* CreateTargetFor(HWND hwnd, float dpi) {
     if (!gD2DFactory) return nullptr;
@@ -36,6 +23,51 @@ ID2D1HwndRenderTarget* CreateTargetFor(HWND hwnd, float dpi) {
     ID2D1HwndRenderTarget* target = nullptr;
     if (FAILED(gD2DFactory->CreateHwndRenderTarget(&properties, &window, &target))) return nullptr;
     return target;
+}
+
+// All targets of the factory share one Direct3D device, and under Wine one drawing context
+// that stays on the swap chain it drew last: releasing that target would leave it on freed
+// memory, and from then on the DC target (every layered window's image) draws nothing. One
+// empty frame on a hidden window's target of its own first moves the context there.
+void MoveContextOffTarget() {
+    static HWND anchor = nullptr;
+    static ID2D1HwndRenderTarget* anchorTarget = nullptr;
+    if (!anchor || !IsWindow(anchor)) {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = kAnchorClass;
+        RegisterClassW(&wc);
+        anchor = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kAnchorClass, L"", WS_POPUP, 0, 0, 1, 1,
+                                 nullptr, nullptr, wc.hInstance, nullptr);
+        if (anchorTarget) anchorTarget->Release();
+        anchorTarget = anchor ? CreateTargetFor(anchor, 96.0f) : nullptr;
+    }
+    if (!anchorTarget) return;
+    anchorTarget->BeginDraw();
+    if (FAILED(anchorTarget->EndDraw())) {
+        anchorTarget->Release();
+        anchorTarget = nullptr;
+        DestroyWindow(anchor);
+        anchor = nullptr;
+    }
+}
+
+// A destroyed window's handle can be reused by a new window; its target must not be.
+LRESULT CALLBACK ForgetTargetOnDestroy(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                       DWORD_PTR) {
+    if (message == WM_NCDESTROY) {
+        auto entry = gHwndRenderTargets.find(hwnd);
+        if (entry != gHwndRenderTargets.end()) {
+            if (entry->second) {
+                MoveContextOffTarget();
+                entry->second->Release();
+            }
+            gHwndRenderTargets.erase(entry);
+        }
+        RemoveWindowSubclass(hwnd, ForgetTargetOnDestroy, id);
+    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
 }  // namespace

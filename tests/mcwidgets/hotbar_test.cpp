@@ -29,6 +29,7 @@
 #include "ui/windows/message_pump.h"
 #include "ui/windows/popup_menu.h"
 #include "ui/windows/popup_test_util.h"
+#include "ui/windows/slider_popup.h"
 
 using chesttest::MainFile;
 using chesttest::ReadFile;
@@ -501,6 +502,37 @@ TEST_F(HotbarTest, SlotMenuClearsTheSelectedSlotAndCloseWritesZAndEnableOffAndRe
     EXPECT_TRUE(GetWindowLongPtrW(bar, GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_EQ(gHotbarPresets, presets);
     EXPECT_EQ(gHotbarSettings.enable, 0);
+}
+
+TEST_F(HotbarTest, ScaleAsksTheSliderAndRecreatesTheBarAtTheAnsweredSize) {
+    HWND bar = Restore(SettingsBytes(300, 300, 2, 50, 1), {{55, kNotepad}});
+    ASSERT_NE(bar, nullptr);
+    const POINT c3 = SlotCentre(bar, 3);
+    pvtest::ClickScreen(c3.x, c3.y, true);
+    ASSERT_TRUE(PumpUntil([] { return gPopupMenuWindow && IsWindow(gPopupMenuWindow); }, 3000));
+    EXPECT_STREQ(gPopupMenu.itemTexts[7], L"缩放");
+    DestroyWindow(gPopupMenuWindow);
+
+    // The real slider, opened at tsz 50, set to 75 and confirmed.
+    popuptest::UserThread user([] { popuptest::AnswerSlider(75); });
+    gPopupMenu.itemCallbacks[7]();
+    user.Join();
+    EXPECT_EQ(gSliderInitial, 50);
+    EXPECT_FALSE(IsWindow(bar));
+    bar = FindHotbarWindow();
+    ASSERT_NE(bar, nullptr);
+    RECT r{};
+    GetWindowRect(bar, &r);
+    EXPECT_EQ(r.left, 300);
+    EXPECT_EQ(r.top, 300);
+    EXPECT_EQ(r.right - r.left, static_cast<int>(40 * 1.5 + 404 * 1.5));
+    EXPECT_EQ(r.bottom - r.top, static_cast<int>(56 * 1.5 + 75 * 1.5));
+    EXPECT_EQ(ReadFile(HotbarFilePath()), SettingsBytes(300, 300, 2, 75, 1));
+    EXPECT_TRUE(PumpUntil([&] { return EdgeShown(bar, 1); }, 3000));
+    int count = 0;
+    for (const auto& info : pvtest::TopLevelWindows(GetCurrentProcessId()))
+        if (info.className == kHotbarWindowClass) ++count;
+    EXPECT_EQ(count, 1);
 }
 
 }  // namespace

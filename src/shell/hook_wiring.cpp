@@ -2,6 +2,7 @@
 
 #include "mcwidgets/hotbar/hotbar_hooks.h"
 #include "mcwidgets/minecraft_hooks.h"
+#include "mcwidgets/scoreboard/scoreboard_hooks.h"
 #include "script/script_host.h"
 #include "script/script_hooks.h"
 #include "shell/launch_router.h"
@@ -41,6 +42,7 @@ void WireHooks() {
     ConnectHotbar();
     ConnectContentManager();
     ConnectAppearanceWindow();
+    ConnectScoreBoard();
 
     // The title strip's drop-down menu.
     gTitleBarHooks.openDropDownMenu = [](HWND window) { OpenDropDownMenu(window); };

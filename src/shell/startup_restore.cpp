@@ -9,6 +9,8 @@
 #include "markup/local_storage.h"
 #include "mcwidgets/hotbar/hotbar_files.h"
 #include "mcwidgets/hotbar/hotbar_window.h"
+#include "mcwidgets/scoreboard/scoreboard_file.h"
+#include "mcwidgets/scoreboard/scoreboard_window.h"
 #include "shell/main_window.h"
 #include "shell/pages/card_list.h"
 #include "shell/pages/crash_window.h"
@@ -90,6 +92,7 @@ void LoadSettingsAndRestore() {
     if (Exists(d.componentsDir) && CalendarsFileExists())
         for (int slot = pv::kFirstWidgetSlot; slot <= pv::kLastWidgetSlot; ++slot) CreateCalendarWindow(slot, 0);
     if (Exists(d.componentsDir) && Exists(HotbarFilePath().c_str())) LoadHotbar();
+    if (Exists(d.componentsDir) && Exists(ScoreBoardFilePath().c_str())) LoadScoreBoard(0);
     LoadLocalStorage();
     // The home tab's own tiles, kept in LocalStorage.
     LoadHomeBlocks();

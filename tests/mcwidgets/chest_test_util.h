@@ -1,5 +1,7 @@
 #pragma once
 
+#include <windows.h>
+
 #include <filesystem>
 #include <string>
 
@@ -60,5 +62,17 @@ inline std::wstring NamedLine(const std::wstring& name, std::initializer_list<st
 }
 
 inline std::string Utf8(const std::wstring& text) { return pv::EncodeUtf8(text); }
+
+// A plain window of the main window's class and title, for windows that are made only
+// while the main window runs.
+inline HWND MakeStandInMainWindow() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"PAVOLET";
+    RegisterClassW(&wc);
+    return CreateWindowExW(WS_EX_NOACTIVATE, L"PAVOLET", L"Pavolet", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+}
 
 }  // namespace chesttest

@@ -16,6 +16,7 @@
 Components::OpenSpace::TaskBlock gTaskBlock;
 WindowDescriptor gFloatWindowDescriptor;
 KestrixControlContainer gFloatWindowControls;
+std::function<void()> gCurrentTaskTickerHook;
 
 namespace {
 
@@ -89,7 +90,10 @@ void UpdateCurrentTask() {
     if (TakeCurrentTask()) RepaintBlock();
 }
 
-void UpdateCurrentTaskTicker() { TakeCurrentTask(); }
+void UpdateCurrentTaskTicker() {
+    TakeCurrentTask();
+    if (gCurrentTaskTickerHook) gCurrentTaskTickerHook();
+}
 
 namespace Components::OpenSpace {
 

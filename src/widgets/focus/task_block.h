@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,8 @@ void InitFocusSpaceTaskBlock();
 void UpdateCurrentTask();
 // The same without any repaint (the hidden ticker window).
 void UpdateCurrentTaskTicker();
+// Runs after each of the ticker's updates (the scoreboard shows the task).
+extern std::function<void()> gCurrentTaskTickerHook;
 
 // The pinned mini window.
 inline constexpr wchar_t kFloatWindowClass[] = L"Pavolet.FloatWindow.Class";

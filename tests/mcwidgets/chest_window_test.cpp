@@ -45,20 +45,6 @@ struct ShellCall {
     bool hasParameters = false;
 };
 
-LRESULT CALLBACK StandInMainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
-HWND MakeStandInMainWindow() {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = StandInMainProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"PAVOLET";
-    RegisterClassW(&wc);
-    return CreateWindowExW(WS_EX_NOACTIVATE, L"PAVOLET", L"Pavolet", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                           GetModuleHandleW(nullptr), nullptr);
-}
-
 int ScreenW() { return GetSystemMetrics(SM_CXSCREEN); }
 int ScreenH() { return GetSystemMetrics(SM_CYSCREEN); }
 
@@ -95,7 +81,7 @@ protected:
             return 42;
         };
         gChestPlaySound = [this](const wchar_t* sound) { sounds.push_back(sound); };
-        main_ = MakeStandInMainWindow();
+        main_ = chesttest::MakeStandInMainWindow();
         gMainWindow = main_;
         UseSettings(1.0, false);
         pvtest::SetCursorAndSettle(1, 1);

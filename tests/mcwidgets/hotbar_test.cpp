@@ -78,21 +78,6 @@ HDROP MakeDrop(const std::vector<std::wstring>& paths) {
     return static_cast<HDROP>(memory);
 }
 
-LRESULT CALLBACK StandInMainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
-// The chest screen wants a running main window: a plain stand-in of its class and title.
-HWND MakeStandInMainWindow() {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = StandInMainProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"PAVOLET";
-    RegisterClassW(&wc);
-    return CreateWindowExW(WS_EX_NOACTIVATE, L"PAVOLET", L"Pavolet", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                           GetModuleHandleW(nullptr), nullptr);
-}
-
 class HotbarTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -127,7 +112,7 @@ protected:
             ++chestOpenings;
             savedOpenChest_();
         };
-        main_ = MakeStandInMainWindow();
+        main_ = chesttest::MakeStandInMainWindow();
         gMainWindow = main_;
         gHotbarSettings = HotbarSettings();
         gHotbarPresets = HotbarPresets(kHotbarPresetCount);

@@ -4,7 +4,9 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -134,6 +136,23 @@ private:
     BoardReadings savedReadings_;
     HWND main_ = nullptr;
 };
+
+// Answers the input box from a second thread: the typed text and "确定", or its close mark.
+std::unique_ptr<popuptest::UserThread> AnswerInputBox(const wchar_t* typed, std::atomic<bool>& answered) {
+    answered = false;
+    return std::make_unique<popuptest::UserThread>([typed, &answered] {
+        HWND box = popuptest::WaitForWindow(L"Pavolet.editctl", L"Pavolet_hEdit_legacy");
+        RECT c{};
+        GetClientRect(box, &c);
+        if (typed) {
+            SetWindowTextW(GetDlgItem(box, kEditControlId), typed);
+            pvtest::ClickClient(box, c.right - 70, c.bottom - 28);
+        } else {
+            pvtest::ClickClient(box, c.right - 22, 17);
+        }
+        answered = true;
+    });
+}
 
 TEST_F(ScoreBoardTest, AForcedOpenWithoutAFileWritesTheDefaultRowsAtTheRightEdge) {
     memory = 85;
@@ -321,17 +340,12 @@ TEST_F(ScoreBoardTest, RowMenusKindMenuAndCloseActOnTheirRow) {
 
     // "📄 编辑文本" takes the typed text.
     ASSERT_NE(OpenMenuOnRow(3), nullptr);
-    popuptest::UserThread user([] {
-        HWND box = popuptest::WaitForWindow(L"Pavolet.editctl", L"Pavolet_hEdit_legacy");
-        HWND edit = GetDlgItem(box, kEditControlId);
-        SetWindowTextW(edit, L"新的 text");
-        RECT c{};
-        GetClientRect(box, &c);
-        pvtest::ClickClient(box, c.right - 70, c.bottom - 28);
-    });
+    std::atomic<bool> answered{false};
+    auto user = AnswerInputBox(L"新的 text", answered);
     ClickMenuRow(3);
-    ASSERT_TRUE(PumpUntil([] { return gBoardRows[3]->text == L"新的 text"; }, 8000));
-    user.Join();
+    ASSERT_TRUE(PumpUntil([&] { return answered && gEditDialog == nullptr; }, 8000));
+    user->Join();
+    EXPECT_EQ(gBoardRows[3]->text, L"新的 text");
     EXPECT_NE(ReadFile(Path()).find(RowLine(L"新的 text", 0)), std::string::npos);
 
     // " -    删除" takes the processor row out; its timer stops.
@@ -376,6 +390,28 @@ TEST_F(ScoreBoardTest, RowMenusKindMenuAndCloseActOnTheirRow) {
     gLaunchHandlers.showScoreboardOnTop();
     EXPECT_TRUE(GetWindowLongPtrW(FindScoreBoardWindow(), GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_EQ(ReadFile(Path()).substr(0, InitLine(200, 1, 2).size()), InitLine(200, 1, 2));
+}
+
+TEST_F(ScoreBoardTest, ANewRowGoesRightAfterItsRowAndACancelledOneNowhere) {
+    ASSERT_EQ(LoadScoreBoard(1), 0);
+    std::atomic<bool> answered{false};
+    ASSERT_NE(OpenMenuOnRow(1), nullptr);
+    auto user = AnswerInputBox(L"新行", answered);
+    ClickMenuRow(1);  // " +   新建"
+    ASSERT_TRUE(PumpUntil([&] { return answered && gEditDialog == nullptr; }, 8000));
+    user->Join();
+    EXPECT_EQ(gBoardRows.size(), 6u);
+    const std::string added =
+        InitLine(200, 1, 2) + Rows({{kTitle, 0}, {kMemory, 1}, {L"新行", 0}, {kHint1, 0}, {kHint2, 0}, {kHint3, 0}});
+    EXPECT_EQ(ReadFile(Path()), added);
+
+    ASSERT_NE(OpenMenuOnRow(0), nullptr);
+    user = AnswerInputBox(nullptr, answered);
+    ClickMenuRow(4);  // "    新建"
+    ASSERT_TRUE(PumpUntil([&] { return answered && gEditDialog == nullptr; }, 8000));
+    user->Join();
+    EXPECT_EQ(gBoardRows.size(), 6u);
+    EXPECT_EQ(ReadFile(Path()), added);
 }
 
 TEST_F(ScoreBoardTest, TimersRunOnlyWhileSeenAndNeededAndTheTaskRowFollowsTheTicker) {

@@ -22,6 +22,7 @@
 #include "ui/util/data_paths.h"
 #include "ui/util/text_util.h"
 #include "ui/windows/input_box.h"
+#include "ui/windows/own_window.h"
 #include "ui/windows/popup_menu.h"
 
 using Kestrix::tarnel::TarnelButton;
@@ -287,14 +288,7 @@ void PrepareSettingsWindow() {
     gChestScaleSlider->color = kSliderColour;
 }
 
-HWND FindOwnWindow(const wchar_t* className, const wchar_t* title) {
-    for (HWND w = FindWindowW(className, title); w; w = FindWindowExW(nullptr, w, className, title)) {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        if (pid == GetCurrentProcessId()) return w;
-    }
-    return nullptr;
-}
+using pv::FindOwnWindow;
 
 void ShowChestSettings() {
     if (HWND open = FindOwnWindow(kChestSettingsClass, kChestSettingsTitle)) {

@@ -23,6 +23,7 @@
 #include "ui/drawing/palette.h"
 #include "ui/messages.h"
 #include "ui/util/text_util.h"
+#include "ui/windows/own_window.h"
 #include "ui/windows/popup_menu.h"
 #include "ui/windows/slider_popup.h"
 
@@ -82,15 +83,6 @@ bool InRect(POINT p, double x, double y, double w, double h) {
 bool EnsureInventory() {
     if (gChestInventory.slots.size() != kChestEntryCount) gChestInventory.Load();
     return gChestInventory.slots.size() == kChestEntryCount;
-}
-
-HWND FindOwn(const wchar_t* className, const wchar_t* title) {
-    for (HWND w = FindWindowW(className, title); w; w = FindWindowExW(nullptr, w, className, title)) {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        if (pid == GetCurrentProcessId()) return w;
-    }
-    return nullptr;
 }
 
 HWND DesktopView() {
@@ -473,7 +465,7 @@ RECT HotbarHoverRect(HWND hwnd) {
     return r;
 }
 
-HWND FindHotbarWindow() { return FindOwn(kHotbarWindowClass, kHotbarWindowTitle); }
+HWND FindHotbarWindow() { return pv::FindOwnWindow(kHotbarWindowClass, kHotbarWindowTitle); }
 
 void PaintHotbar(HWND hwnd, ID2D1RenderTarget* target) {
     gHotbarPanel->Attach(hwnd, target);

@@ -13,6 +13,7 @@
 #include "ui/util/cpu_usage.h"
 #include "ui/util/file_aside.h"
 #include "ui/util/file_writer.h"
+#include "ui/windows/own_window.h"
 #include "widgets/focus/focus_todo_list.h"
 #include "widgets/focus/task_block.h"
 #include "widgets/slots/slot_file.h"
@@ -69,15 +70,6 @@ POINT MessagePoint(LPARAM lParam) {
     return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
 }
 
-HWND FindOwn(const wchar_t* className, const wchar_t* title) {
-    for (HWND w = FindWindowW(className, title); w; w = FindWindowExW(nullptr, w, className, title)) {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        if (pid == GetCurrentProcessId()) return w;
-    }
-    return nullptr;
-}
-
 // The task block's text without one leading blank.
 std::wstring TaskText() {
     std::wstring text = gTaskBlock.text;
@@ -128,7 +120,7 @@ void InsertAfterForZIndex(WINDOWPOS& pos) {
 // The ticker keeps the focus space's current task up to date; one per run, a child of
 // the board, so it goes with it.
 void MakeTicker(HWND board) {
-    if (HWND ticker = FindOwn(kFocusTickerClass, kFocusTickerTitle)) {
+    if (HWND ticker = pv::FindOwnWindow(kFocusTickerClass, kFocusTickerTitle)) {
         SetParent(ticker, board);
         return;
     }
@@ -266,7 +258,7 @@ void BoardItem::Create(HWND onWindow, ID2D1RenderTarget* onTarget, std::shared_p
 
 }  // namespace Components::MCWidgets::NewScoreBoard
 
-HWND FindScoreBoardWindow() { return FindOwn(kScoreBoardWindowClass, kScoreBoardWindowTitle); }
+HWND FindScoreBoardWindow() { return pv::FindOwnWindow(kScoreBoardWindowClass, kScoreBoardWindowTitle); }
 
 void PaintScoreBoard(HWND hwnd, ID2D1RenderTarget* target) {
     gScoreBoardPanel.Attach(hwnd, target);

@@ -375,16 +375,18 @@ TEST_F(LaunchRouterTest, HoverStartsTheFadeTimerAndTheGlintTimerForEnchantments)
     // A window that is no sticky note (a home tile's main window) starts no timer.
     gTimersSeen.clear();
     Run(L"Pavolet.dohover:enchantment", caller);
-    PumpFor(80);
+    EXPECT_FALSE(KillTimer(caller, kNoteTimerFadeIn));
+    EXPECT_FALSE(KillTimer(caller, kNoteTimerGlint));
     EXPECT_TRUE(gTimersSeen.empty());
     SetWindowLongPtrW(caller, GWLP_USERDATA, kFirstStickyNoteSlot);
     gTimersSeen.clear();
     Run(L"Pavolet.dohover:plain", caller);
-    PumpFor(80);
+    PumpUntil([] { return !gTimersSeen.empty(); });
+    EXPECT_FALSE(KillTimer(caller, kNoteTimerGlint));
     EXPECT_EQ(gTimersSeen, (std::set<UINT_PTR>{kNoteTimerFadeIn}));
     gTimersSeen.clear();
     Run(L"Pavolet.dohover:enchantment", caller);
-    PumpFor(80);
+    PumpUntil([] { return gTimersSeen.size() >= 2; });
     EXPECT_EQ(gTimersSeen, (std::set<UINT_PTR>{kNoteTimerFadeIn, kNoteTimerGlint}));
     DestroyWindow(caller);
     EXPECT_TRUE(shell.empty());

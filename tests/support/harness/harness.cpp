@@ -116,6 +116,44 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
     }
 }
 
+namespace {
+
+thread_local WPARAM tMarkerSeen = 0;
+
+LRESULT CALLBACK MarkerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_APP) {
+        tMarkerSeen = wParam;
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// A message-only window of the calling thread. A window's message, unlike a thread
+// message, is still dispatched by a modal loop that a handler runs meanwhile.
+HWND MarkerWindow() {
+    thread_local HWND window = [] {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = MarkerProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"PavoletTestPostedMarker";
+        RegisterClassW(&wc);
+        return CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance,
+                               nullptr);
+    }();
+    return window;
+}
+
+}  // namespace
+
+bool PumpPosted(int timeoutMs) {
+    // A marker behind everything posted so far: posted messages come out in order, so
+    // once it is handled the ones before it were too.
+    thread_local WPARAM markers = 0;
+    const WPARAM marker = ++markers;
+    if (!PostMessageW(MarkerWindow(), WM_APP, marker, 0)) return false;
+    return PumpUntil([marker] { return tMarkerSeen >= marker; }, timeoutMs);
+}
+
 bool Flush(HWND hwnd, int timeoutMs) { return SendAndWait(hwnd, WM_NULL, 0, 0, timeoutMs); }
 
 bool SendAndWait(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, int timeoutMs) {

@@ -33,6 +33,10 @@ bool WaitFor(const std::function<bool()>& done, int timeoutMs = 10000, int pollM
 // The same while dispatching this thread's messages (its windows' timers, paints and
 // posted messages run meanwhile), checking at least every 10 ms of them.
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+// Dispatches this thread's messages until every message posted to it before the call
+// has been handled; false on time-out. Timers and paints, which come only when nothing
+// is posted, may not have run yet.
+bool PumpPosted(int timeoutMs = 5000);
 // Returns once `hwnd`'s thread is back in its message loop and has answered a message
 // sent now (sent messages go before posted ones: wait for a posted one's effect).
 bool Flush(HWND hwnd, int timeoutMs = 5000);

@@ -175,8 +175,9 @@ TEST_F(ComboBoxTest, GrowsForTwentyFiveTicksToFullSizeAndAlpha254ThenStops) {
     EXPECT_TRUE(PtInRegion(region, 110, 30));
     DeleteObject(region);
 
-    // The timer has stopped: nothing starts over.
-    PumpMessagesFor(150);
+    // The timer has stopped (its id is 1): nothing starts over.
+    EXPECT_FALSE(KillTimer(combo, 1));
+    ASSERT_TRUE(pvtest::PumpPosted());
     EXPECT_EQ(gComboAnimation.progress, 0);
     EXPECT_EQ(WindowSize(combo).cx, 220);
 }
@@ -208,7 +209,10 @@ TEST_F(ComboBoxTest, SamplesTheDesktopJustAboveItsTopEdge) {
     HWND bands = MakeWindow(L"PavoletComboTestBands", BandsProc, L"bands", WS_POPUP | WS_VISIBLE, 600, 300, 300, 60);
     others.push_back(bands);
     UpdateWindow(bands);
-    PumpMessagesFor(100);
+    ASSERT_TRUE(PumpUntil([] {
+        return pvtest::ScreenPixel(600, 350) == RGB(220, 30, 30) && pvtest::ScreenPixel(709, 350) == RGB(30, 220, 30) &&
+               pvtest::ScreenPixel(819, 350) == RGB(30, 30, 220);
+    }));
     // The pop-up's top is 352, so the samples come from y 350: x 600, 709 and 819.
     HWND combo = OpenAt(600, 352);
     ASSERT_NE(combo, nullptr);

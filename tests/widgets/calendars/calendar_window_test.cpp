@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -109,7 +110,7 @@ protected:
     }
     static void Restore() {
         for (int slot = 1; slot <= 31; ++slot) ASSERT_EQ(CreateCalendarWindow(slot, 0), 1);
-        PumpMessagesFor(30);
+        ASSERT_TRUE(pvtest::PumpPosted());
     }
 
     std::vector<std::wstring> tips;
@@ -202,8 +203,12 @@ TEST_F(CalendarWindowTest, DraggingTheTopStripMovesItAndTheFileFollows) {
     WriteCalendarFile(FileWith({{1, Section(1, 400, 300, 230, 230, L"NULL", 0, 255, 0xEF892D, 1)}}));
     Restore();
     HWND hwnd = CalendarOfSlot(1);
-    std::thread mouse([] { pvtest::DragScreen(450, 311, 550, 391, 10); });
-    PumpMessagesFor(1200);
+    std::atomic<bool> dragged{false};
+    std::thread mouse([&] {
+        pvtest::DragScreen(450, 311, 550, 391, 10);
+        dragged = true;
+    });
+    popuptest::PumpUntil([&] { return dragged.load(); }, 10000);
     mouse.join();
     popuptest::PumpUntil([&] { return pvtest::Describe(hwnd).rect.left == 500; });
     const RECT r = pvtest::Describe(hwnd).rect;
@@ -240,7 +245,7 @@ TEST_F(CalendarWindowTest, ClickOnTheFaceRunsTheLaunchAndTheMoreBoxOpensTheBar) 
     pvtest::ClickClient(one, 100, 100);
     pvtest::ClickClient(CalendarOfSlot(2), 100, 100);  // a quote cannot be passed as one argument
     popuptest::PumpUntil([&] { return !opened.empty(); });
-    PumpMessagesFor(50);
+    ASSERT_TRUE(pvtest::PumpPosted());  // every click handled
     EXPECT_EQ(opened, std::vector<std::wstring>{L"explorer.exe|\"C:\\a b\\x.lnk\""});
 
     pvtest::ClickClient(one, 220, 10);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -108,7 +109,7 @@ protected:
     }
     static void Restore() {
         for (int slot = 1; slot <= 31; ++slot) ASSERT_EQ(CreateClockWindow(slot, 0), 1);
-        PumpMessagesFor(30);
+        ASSERT_TRUE(pvtest::PumpPosted());
     }
 
     ULONG_PTR gdiplus = 0;
@@ -302,8 +303,12 @@ TEST_F(ClockWindowTest, AMoveFromOutsideAndARealDragReachTheFile) {
     EXPECT_EQ(ReadClockFile(), pv::EncodeCp936Crlf(FileWith({{1, Section(1, 520, 330, 40, L"C:\\x.lnk", 255, 0xFFFFFF,
                                                                            L"Arial", 1)}})));
     // Pressed on a glyph-free corner: the window is hit all over.
-    std::thread mouse([] { pvtest::DragScreen(525, 335, 625, 415, 10); });
-    PumpMessagesFor(1200);
+    std::atomic<bool> dragged{false};
+    std::thread mouse([&] {
+        pvtest::DragScreen(525, 335, 625, 415, 10);
+        dragged = true;
+    });
+    PumpUntil([&] { return dragged.load(); }, 10000);
     mouse.join();
     PumpUntil([&] { return pvtest::Describe(hwnd).rect.left == 620; });
     EXPECT_EQ(ReadClockFile(), pv::EncodeCp936Crlf(FileWith({{1, Section(1, 620, 410, 40, L"C:\\x.lnk", 255, 0xFFFFFF,

@@ -73,9 +73,9 @@ protected:
     static void Click(HWND w, int x, int y, bool right = false) {
         pvtest::MoveCursorToClient(w, x, y);
         SendMessageW(w, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
-        PumpMessagesFor(10);
+        UpdateWindow(w);
         pvtest::ClickClient(w, x, y, right);
-        PumpMessagesFor(30);
+        EXPECT_TRUE(pvtest::PumpPosted());
     }
     static void Tick(HWND w) { SendMessageW(w, WM_TIMER, kFocusSpaceTimer, 0); }
     // True when the point waits to be repainted.
@@ -99,7 +99,7 @@ TEST_F(FocusSpaceWindowTest, OneFullScreenTopmostWindowShowsTheStoredRowsOnEachT
     ASSERT_NE(w, nullptr);
     OpenFocusSpace();
     RunLaunchCommand(request);
-    PumpMessagesFor(50);
+    ASSERT_TRUE(pvtest::PumpPosted());
     ASSERT_EQ(OurWindows(kFocusSpaceClass).size(), 1u);
     const pvtest::WindowInfo info = pvtest::Describe(w);
     EXPECT_EQ(info.title, kFocusSpaceTitle);
@@ -208,7 +208,7 @@ TEST_F(FocusSpaceWindowTest, RowClicksAreStoredAtOnceAndADeletedRowLeavesTheOthe
     clickNow(150 + 650 - 70, 245 + 140);
     EXPECT_EQ(ReadStore(), StoreWith({Entry(0, "08:00 早 \\\"会\\\"", "1"), Entry(1, "15:00 读", "1")}));
     // The mouse goes on over the rows after the repaint.
-    PumpMessagesFor(30);
+    UpdateWindow(w);
     for (int y = 200; y < 400; y += 7) SendMessageW(w, WM_MOUSEMOVE, 0, MAKELPARAM(400, y));
     EXPECT_EQ(gFocusSpaceControls.controlRefs.size(), 4u);
     EXPECT_TRUE(IsWindow(w));
@@ -240,7 +240,9 @@ TEST_F(FocusSpaceWindowTest, EditAndAddGoThroughTheInputBoxAndKeepTheListSorted)
     EXPECT_EQ(ReadStore(), StoreWith({Entry(0, "15:00-16:00 b", "0"), Entry(1, "17:00 \\\"引号\\\" 改", "0")}));
 
     // "+  待办" offers the next minute and appends the answer, sorted.
-    PumpMessagesFor(50);
+    ASSERT_TRUE(PumpUntil([] {
+        return OurWindows(L"Pavolet.editctl").empty() && !(gPopupMenuWindow && IsWindowVisible(gPopupMenuWindow));
+    }));
     {
         UserThread user([&] {
             HWND box = popuptest::WaitForWindow(L"Pavolet.editctl");
@@ -258,7 +260,7 @@ TEST_F(FocusSpaceWindowTest, EditAndAddGoThroughTheInputBoxAndKeepTheListSorted)
     EXPECT_EQ(ReadStore(), stored);
 
     // A box closed with its close mark changes nothing.
-    PumpMessagesFor(50);
+    ASSERT_TRUE(PumpUntil([] { return OurWindows(L"Pavolet.editctl").empty(); }));
     bool answered = false;
     {
         UserThread user([&] {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -67,6 +68,14 @@ void SendButton(DWORD flags) {
     SendInput(1, &input, sizeof input);
 }
 
+// Mouse messages this thread has taken from its queue, by message. The thread hook
+// sees each just before it is handled, and PumpUntil looks after handling.
+std::map<WPARAM, int> gMouseTaken;
+LRESULT CALLBACK CountMouseMessage(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION) ++gMouseTaken[wParam];
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 int Brightness(COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c); }
 
 // The overlay driven through real mouse input; its creators are recorders.
@@ -85,8 +94,11 @@ protected:
         gPlacementClockCreator = RecordClock;
         main_ = StartFakeMainWindow();
         pvtest::SetCursorAndSettle(5, 900);
+        gMouseTaken.clear();
+        hook_ = SetWindowsHookExW(WH_MOUSE, CountMouseMessage, nullptr, GetCurrentThreadId());
     }
     void TearDown() override {
+        if (hook_) UnhookWindowsHookEx(hook_);
         if (HWND overlay = FindOverlay()) DestroyWindow(overlay);
         DestroyWindow(main_);
         gPlacementNoteCreator = savedNote_;
@@ -105,23 +117,37 @@ protected:
         return overlay;
     }
 
-    // Real input on a second thread while this thread serves the overlay.
-    static void Drag(int fromX, int fromY, int toX, int toY) {
+    // Real input on a second thread while this thread serves the overlay; true once this
+    // thread has handled the release.
+    static bool Drag(int fromX, int fromY, int toX, int toY) {
+        const int releases = gMouseTaken[WM_LBUTTONUP];
         std::atomic<bool> done{false};
         std::thread user([&] {
             pvtest::DragScreen(fromX, fromY, toX, toY);
             done = true;
         });
-        PumpUntil([&] { return done.load(); });
+        PumpUntil([&] { return done.load(); }, 10000);
         user.join();
-        PumpMessagesFor(100);
+        return PumpUntil([&] { return gMouseTaken[WM_LBUTTONUP] > releases; });
     }
-    static void Step(DWORD flags, int pumpMs = 80) {
+    // Presses or releases the real button; true once this thread has handled it.
+    static bool Press(DWORD flags) {
+        const WPARAM message = flags == MOUSEEVENTF_LEFTDOWN ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+        const int before = gMouseTaken[message];
         SendButton(flags);
-        PumpMessagesFor(pumpMs);
+        return PumpUntil([&] { return gMouseTaken[message] > before; });
+    }
+    // Moves the real cursor with the button as it is, until the rectangle measures this.
+    static bool MoveTo(int x, int y, int width, int height) {
+        pvtest::SetCursorAndSettle(x, y);
+        SendButton(MOUSEEVENTF_MOVE);
+        return PumpUntil([&] {
+            return gPlacementRequest.dragWidth == width && gPlacementRequest.dragHeight == height;
+        });
     }
 
 private:
+    HHOOK hook_ = nullptr;
     HWND main_ = nullptr;
     NoteCreator savedNote_ = nullptr;
     ClockCreator savedClock_ = nullptr;
@@ -158,7 +184,7 @@ TEST_F(PlacementOverlayTest, ComesUpFullScreenTopmostWithTheBannerEasedIn) {
                                  nullptr, nullptr, nullptr);
     SetWindowPos(overlay, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetWindowPos(overlay, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    PumpMessagesFor(50);
+    ASSERT_TRUE(pvtest::PumpPosted());
     EXPECT_TRUE(GetWindowLongPtrW(overlay, GWL_EXSTYLE) & WS_EX_TOPMOST);
     DestroyWindow(other);
 }
@@ -166,7 +192,7 @@ TEST_F(PlacementOverlayTest, ComesUpFullScreenTopmostWithTheBannerEasedIn) {
 TEST_F(PlacementOverlayTest, ADragUpAndLeftPlacesTheNormalisedRectangle) {
     HWND overlay = OpenAndSettle();
     ASSERT_TRUE(overlay);
-    Drag(500, 400, 300, 250);
+    ASSERT_TRUE(Drag(500, 400, 300, 250));
     EXPECT_EQ(gNotesPlaced, (std::vector<Placed>{{300, 250, 200, 150}}));
     EXPECT_TRUE(gClocksPlaced.empty());
     EXPECT_FALSE(IsWindow(overlay));
@@ -178,7 +204,7 @@ TEST_F(PlacementOverlayTest, ADragUpAndLeftPlacesTheNormalisedRectangle) {
 TEST_F(PlacementOverlayTest, ATooNarrowDragGoesOnFromTheNormalisedCorner) {
     HWND overlay = OpenAndSettle();
     ASSERT_TRUE(overlay);
-    Drag(600, 500, 581, 300);  // 19 wide
+    ASSERT_TRUE(Drag(600, 500, 581, 300));  // 19 wide
     EXPECT_TRUE(gNotesPlaced.empty());
     ASSERT_TRUE(IsWindow(overlay));
     EXPECT_EQ(gPlacementRequest.dragState, kPlacementDragging);
@@ -186,13 +212,11 @@ TEST_F(PlacementOverlayTest, ATooNarrowDragGoesOnFromTheNormalisedCorner) {
     EXPECT_EQ(gPlacementRequest.dragStartY, 300);
 
     // Without the button the rectangle follows the cursor; the next click measures again.
-    pvtest::SetCursorAndSettle(700, 420);
-    SendButton(MOUSEEVENTF_MOVE);
-    PumpMessagesFor(80);
+    MoveTo(700, 420, 119, 120);
     EXPECT_EQ(gPlacementRequest.dragWidth, 119);
     EXPECT_EQ(gPlacementRequest.dragHeight, 120);
-    Step(MOUSEEVENTF_LEFTDOWN);
-    Step(MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(Press(MOUSEEVENTF_LEFTDOWN));
+    ASSERT_TRUE(Press(MOUSEEVENTF_LEFTUP));
     EXPECT_EQ(gNotesPlaced, (std::vector<Placed>{{581, 300, 119, 120}}));
     EXPECT_FALSE(IsWindow(overlay));
 }
@@ -202,20 +226,22 @@ TEST_F(PlacementOverlayTest, PressingHidesTheBannerAndTheRectangleIsDrawnOverThe
     ASSERT_TRUE(overlay);
     const COLORREF desktop = pvtest::ScreenPixel(1200, 600);
     pvtest::SetCursorAndSettle(800, 300);
-    PumpMessagesFor(30);
-    Step(MOUSEEVENTF_LEFTDOWN, 150);
+    ASSERT_TRUE(Press(MOUSEEVENTF_LEFTDOWN));
+    UpdateWindow(overlay);
     EXPECT_EQ(gPlacementRequest.frameCached, 1);
+    PumpUntil([&] { return pvtest::ScreenPixel(1200, 40) == desktop; });
     EXPECT_EQ(pvtest::ScreenPixel(1200, 40), desktop);  // no banner while the button is down
 
-    pvtest::SetCursorAndSettle(1000, 500);
-    Step(MOUSEEVENTF_MOVE, 150);
+    EXPECT_TRUE(MoveTo(1000, 500, 200, 200));
+    UpdateWindow(overlay);
+    PumpUntil([&] { return pvtest::ScreenPixel(900, 400) != desktop; });
     const COLORREF inside = pvtest::ScreenPixel(900, 400);
     EXPECT_NE(inside, desktop);
     // 0xF4F4F4 at alpha 128 over the desktop.
     EXPECT_NEAR(GetRValue(inside), (GetRValue(desktop) + 0xF4) / 2, 2);
     EXPECT_EQ(pvtest::ScreenPixel(1100, 400), desktop);
     EXPECT_EQ(pvtest::ScreenPixel(900, 550), desktop);
-    Step(MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(Press(MOUSEEVENTF_LEFTUP));
     EXPECT_EQ(gNotesPlaced, (std::vector<Placed>{{800, 300, 200, 200}}));
 }
 
@@ -228,10 +254,11 @@ TEST_F(PlacementOverlayTest, PressingBeforeTheBannerFinishesDrawsFramesWithoutIt
     ASSERT_TRUE(PumpUntil([] { return gPlacementRequest.frameCached == 1; }));
     EXPECT_EQ(gPlacementRequest.dragState, kPlacementDragging);
     EXPECT_EQ(pvtest::ScreenPixel(1200, 40), pvtest::ScreenPixel(1200, 600));
-    pvtest::SetCursorAndSettle(900, 400);
-    Step(MOUSEEVENTF_MOVE, 150);
+    EXPECT_TRUE(MoveTo(900, 400, 100, 100));
+    UpdateWindow(FindOverlay());
+    PumpUntil([] { return pvtest::ScreenPixel(850, 350) != pvtest::ScreenPixel(1200, 600); });
     EXPECT_NE(pvtest::ScreenPixel(850, 350), pvtest::ScreenPixel(1200, 600));
-    Step(MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(Press(MOUSEEVENTF_LEFTUP));
     EXPECT_EQ(gNotesPlaced, (std::vector<Placed>{{800, 300, 100, 100}}));
     EXPECT_EQ(gPlacementRequest.kind, nullptr);  // the plain note
 }
@@ -241,7 +268,7 @@ TEST_F(PlacementOverlayTest, AClockIsPlacedLeftOfAndAroundTheRectangle) {
     EXPECT_STREQ(gPlacementRequest.target, L"Clock");
     EXPECT_EQ(gPlacementRequest.kind, nullptr);
     ASSERT_TRUE(PumpUntil([] { return gPlacementRequest.frameCached == 1; }));
-    Drag(400, 300, 480, 360);
+    ASSERT_TRUE(Drag(400, 300, 480, 360));
     EXPECT_EQ(gClocksPlaced, (std::vector<Placed>{{360, 270, 60, 0}}));
     EXPECT_TRUE(gNotesPlaced.empty());
 }
@@ -264,8 +291,8 @@ TEST_F(PlacementOverlayTest, EachNewFrameAndTheCloseFreeTheFrameBeforeIt) {
     const HBITMAP settled = gPlacementRequest.cachedFrame;
     ASSERT_EQ(GetObjectType(settled), static_cast<DWORD>(OBJ_BITMAP));
     pvtest::SetCursorAndSettle(640, 480);
-    PumpMessagesFor(30);
-    Step(MOUSEEVENTF_LEFTDOWN, 150);  // the press draws one frame from scratch
+    ASSERT_TRUE(Press(MOUSEEVENTF_LEFTDOWN));
+    UpdateWindow(overlay);  // the press draws one frame from scratch
     const HBITMAP pressed = gPlacementRequest.cachedFrame;
     ASSERT_NE(pressed, settled);
     EXPECT_EQ(GetObjectType(settled), 0u);
@@ -275,7 +302,10 @@ TEST_F(PlacementOverlayTest, EachNewFrameAndTheCloseFreeTheFrameBeforeIt) {
     EXPECT_FALSE(IsWindow(overlay));
     EXPECT_EQ(gPlacementRequest.cachedFrame, nullptr);
     EXPECT_EQ(GetObjectType(pressed), 0u);
-    Step(MOUSEEVENTF_LEFTUP);
+    // No window of this thread is left to take the release: wait until the system has it.
+    SendButton(MOUSEEVENTF_LEFTUP);
+    EXPECT_TRUE(pvtest::WaitFor([] { return !(GetAsyncKeyState(VK_LBUTTON) & 0x8000); }, 3000));
+    ASSERT_TRUE(pvtest::PumpPosted());
     EXPECT_TRUE(gNotesPlaced.empty());
 }
 
@@ -302,12 +332,12 @@ TEST_F(PlacementOverlayTest, OnTheLegacyPathTheDesktopComesFromTheCaptureWindow)
     EXPECT_TRUE(PumpUntil([catcher] { return !IsWindow(catcher); }, 2500));
     EXPECT_NE(GetPixel(gCatcherDc, 1200, 600), CLR_INVALID);
     pvtest::SetCursorAndSettle(700, 500);
-    PumpMessagesFor(30);
-    Step(MOUSEEVENTF_LEFTDOWN, 150);
+    ASSERT_TRUE(Press(MOUSEEVENTF_LEFTDOWN));
+    UpdateWindow(overlay);
+    PumpUntil([] { return pvtest::ScreenPixel(1200, 600) == GetPixel(gCatcherDc, 1200, 600); });
     EXPECT_EQ(pvtest::ScreenPixel(1200, 600), GetPixel(gCatcherDc, 1200, 600));
-    pvtest::SetCursorAndSettle(760, 560);
-    Step(MOUSEEVENTF_MOVE);
-    Step(MOUSEEVENTF_LEFTUP);
+    EXPECT_TRUE(MoveTo(760, 560, 60, 60));
+    ASSERT_TRUE(Press(MOUSEEVENTF_LEFTUP));
     EXPECT_EQ(gNotesPlaced, (std::vector<Placed>{{700, 500, 60, 60}}));
 }
 
@@ -358,9 +388,10 @@ TEST_F(PlacementRoadTest, ADragOverTheOverlayCreatesANoteAmongTheDesktopIcons) {
         pvtest::DragScreen(420, 260, 700, 440);
         done = true;
     });
-    PumpUntil([&] { return done.load(); });
+    PumpUntil([&] { return done.load(); }, 10000);
     user.join();
-    PumpMessagesFor(150);
+    PumpUntil([&] { return !IsWindow(overlay); });
+    ASSERT_TRUE(pvtest::PumpPosted());
 
     EXPECT_FALSE(IsWindow(overlay));
     std::vector<HWND> notes;

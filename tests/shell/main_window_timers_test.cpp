@@ -46,6 +46,15 @@ private:
     HHOOK hook_ = nullptr;
 };
 
+// Serves this thread until a timer of the test's own with the given period has come
+// twice: every timer of a shorter period that runs would have come meanwhile.
+bool LetTimersCome(const TimerCounter& timers, UINT periodMs) {
+    const UINT_PTR probe = SetTimer(nullptr, 0, periodMs, nullptr);
+    const bool came = pagetest::PumpUntil([&] { return timers.Of(nullptr, probe) >= 2; }, 10000);
+    KillTimer(nullptr, probe);
+    return came;
+}
+
 // A timer that still exists is killed here, so the answer holds only once.
 bool TimerWasRunning(HWND window, UINT_PTR id) { return KillTimer(window, id) != FALSE; }
 
@@ -99,7 +108,9 @@ TEST_F(MainWindowTimers, HiddenAfterStartUpNoTimerOfTheMainWindowOrOfAStillNoteF
     ShowWindow(main, SW_HIDE);
     StartMainTimers(main);
     TimerCounter timers;
-    PumpMessagesFor(5000);
+    // Those of the main window that must stay still come every 10 ms, the notes' every
+    // 5 or 10 ms; the backdrop's and the icon layer's take 30 s and 10 s.
+    ASSERT_TRUE(LetTimersCome(timers, 500));
     EXPECT_EQ(timers.OfWindow(main), 0);
     int noteTicks = 0;
     for (const pvtest::WindowInfo& note : pvtest::ChildWindows(shell.ListView()))
@@ -126,7 +137,7 @@ TEST_F(MainWindowTimers, TheTipsEaseRunsTimer10UntilItEndsAndWaitsWhileTheWindow
     const int step = gTipAnimCounter;
     ASSERT_GT(step, 0);
     const int ticks = timers.Of(main, pv::kTimerRepaint);
-    PumpMessagesFor(200);
+    ASSERT_TRUE(LetTimersCome(timers, 100));
     EXPECT_EQ(timers.Of(main, pv::kTimerRepaint), ticks);
     EXPECT_EQ(gTipAnimCounter, step);
     // Seen again, it goes on to its end, and the timer ends with it.

@@ -50,7 +50,7 @@ protected:
         pv::SwitchPage(pv::kPageAbout);
         InvalidateRect(main, nullptr, TRUE);
         ASSERT_TRUE(pagetest::PumpUntil([] { return gPreviousPage == pv::kPageAbout; }));
-        PumpMessagesFor(50);
+        ASSERT_TRUE(pagetest::Settle(main));
     }
     COLORREF Pixel(int x, int y) const { return pvtest::ClientPixel(main, x, y); }
     // A click whose message says (x, y) while the real cursor rests elsewhere.
@@ -58,7 +58,7 @@ protected:
         pvtest::MoveCursorToClient(main, cursorInClient.x, cursorInClient.y);
         SendMessageW(main, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
         SendMessageW(main, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-        PumpMessagesFor(30);
+        pagetest::Settle(main);
     }
 
     HWND main = nullptr;
@@ -80,7 +80,7 @@ TEST_F(AboutPageTest, PaintsTheBlurredPageUnderItsVeilsAndButtons) {
 TEST_F(AboutPageTest, FifthClickOnTheVersionRevealsTheHiddenRows) {
     const int w = size.cx, h = size.cy, t = gTitleOffset;
     for (int i = 0; i < 4; ++i) ClickAtMessagePoint(w / 2, h - 100);
-    PumpMessagesFor(100);
+    ASSERT_TRUE(pagetest::Settle(main));
     EXPECT_EQ(gAboutVersionClicks, 4);
     EXPECT_TRUE(Near(Pixel(523, t + 195), veil));
     EXPECT_EQ(gAboutEntries[2].visible, 0);
@@ -123,7 +123,7 @@ TEST_F(AboutPageTest, BackGoesHomeAtTheMessagePointAndTheBackdropIsKept) {
     EXPECT_EQ(gCurrentPage, pv::kPageAbout);
     ClickAtMessagePoint(w - 90, h - 60);
     EXPECT_EQ(gCurrentPage, pv::kPageInit);
-    PumpMessagesFor(300);
+    pagetest::PumpUntil([] { return gPreviousPage == pv::kPageInit; });
     // A later visit shows the same blurred image.
     ShowAbout();
     EXPECT_EQ(gAboutBackdrop, backdrop);

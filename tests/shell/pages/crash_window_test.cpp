@@ -27,10 +27,7 @@ constexpr COLORREF kRed = 0x3D4DE8;
 // The middle of a button of the bottom band at scale 1: "确定" 140, "转到目录" 260 from the right.
 POINT ButtonMiddle(const RECT& client, int fromRight) { return {client.right - fromRight + 50, client.bottom - 60}; }
 
-bool Near(COLORREF a, COLORREF b, int tolerance = 6) {
-    return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
-           std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
-}
+bool Near(COLORREF a, COLORREF b, int tolerance = 6) { return ColourNear(a, b, tolerance); }
 
 // The window's pixel on the screen; while it is not there yet, the window is asked to
 // paint again (what Wine puts on the screen before the window is raised is lost).
@@ -171,7 +168,7 @@ TEST_F(CrashRecoveryTest, ConfirmRemovesOnlyTheListedBrokenFilesAndStartsANormal
         20000));
     DWORD pid = 0;
     GetWindowThreadProcessId(restarted, &pid);
-    PumpMessagesFor(0);
+    ASSERT_TRUE(Flush(restarted));  // its start-up is over
     EXPECT_FALSE(FindTopLevel(kCrashClass, L"", pid).has_value());
 }
 
@@ -242,12 +239,12 @@ TEST_F(CrashWindowInProcessTest, FolderButtonHandsTheFolderToTheShellAndTheWindo
     // One dot per listed file, in the list's order, read from the screen.
     const COLORREF dots[] = {kGreen, kRed, kGreen, kRed};
     for (int i = 0; i < 4; ++i)
-        EXPECT_TRUE(WaitFor([&] { return ShowsPixel(crash, 47, 152 + 30 * i, dots[i]); }, 5000))
+        EXPECT_TRUE(PumpUntil([&] { return ShowsPixel(crash, 47, 152 + 30 * i, dots[i]); }, 5000))
             << "row " << i << ": " << std::hex << ClientPixel(crash, 47, 152 + 30 * i);
     // The bottom band holds the two buttons' faces, left of their captions.
     for (int fromRight : {140, 260}) {
         const POINT face{ButtonMiddle(client, fromRight).x - 42, ButtonMiddle(client, fromRight).y};
-        EXPECT_TRUE(WaitFor([&] { return ShowsPixel(crash, face.x, face.y, 0xC85C6C); }, 5000))
+        EXPECT_TRUE(PumpUntil([&] { return ShowsPixel(crash, face.x, face.y, 0xC85C6C); }, 5000))
             << std::hex << ClientPixel(crash, face.x, face.y);
     }
     EXPECT_GE(gCrashBrokenRowsPainted, 1);
@@ -261,20 +258,14 @@ TEST_F(CrashWindowInProcessTest, FolderButtonHandsTheFolderToTheShellAndTheWindo
     POINT folder = ButtonMiddle(client, 260);
     ClientToScreen(crash, &folder);
     ClickScreen(folder.x, folder.y);
-    ASSERT_TRUE(WaitFor([&] {
-        PumpMessagesFor(10);
-        return !opened.empty();
-    }));
+    ASSERT_TRUE(PumpUntil([&] { return !opened.empty(); }, 10000));
     std::wstring expected = std::wstring(gDataPaths.appDataRoot) + L"\\Pavolet\\Components";
     EXPECT_EQ(opened[0], L"open " + expected);
     EXPECT_TRUE(IsWindowVisible(crash));
     EXPECT_EQ(gCrashRecoveryDone, 0);
     // The hover the click brought runs the timer until it is over, then stops it.
-    EXPECT_TRUE(WaitFor([&] {
-        PumpMessagesFor(10);
-        return !gCrashFolderButton->Animating() && !gCrashConfirmButton->Animating();
-    }));
-    PumpMessagesFor(0);
+    EXPECT_TRUE(PumpUntil([&] { return !gCrashFolderButton->Animating() && !gCrashConfirmButton->Animating(); },
+                          10000));
     EXPECT_FALSE(KillTimer(crash, 11));
 }
 

@@ -74,7 +74,7 @@ TEST_F(CubeGridTest, ClickOpensTheCategoryWithTheCardsColourAndEntries) {
     EXPECT_EQ(gCategoryDescription, L"只为测试\n而存在.");
     EXPECT_EQ(gCategoryColour, kPreviewRed);
     EXPECT_STREQ(gCategoryItems.itemTexts[2], L"更多选项");
-    PumpMessagesFor(100);
+    ASSERT_TRUE(pagetest::WaitForCategoryRows(main));
 
     const SIZE size = pagetest::ClientSizeOf(main);
     const pv::CategoryLayout layout = pv::CategoryLayoutFor(size.cx, size.cy, gTitleOffset);
@@ -91,7 +91,7 @@ TEST_F(CubeGridTest, ClickOpensTheCategoryWithTheCardsColourAndEntries) {
 
 TEST_F(CubeGridTest, RowsRunTheirEntriesAndTheCloseBoxGoesBackToTheCards) {
     ASSERT_TRUE(ClickUntil(main, kCardX + 120, kCardY + 100, [] { return gCategoryOpen == 1; }));
-    PumpMessagesFor(100);
+    ASSERT_TRUE(pagetest::WaitForCategoryRows(main));
     const SIZE size = pagetest::ClientSizeOf(main);
     const pv::CategoryLayout layout = pv::CategoryLayoutFor(size.cx, size.cy, gTitleOffset);
     const int labelX = layout.rowIndent + 330;

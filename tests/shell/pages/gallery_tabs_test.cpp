@@ -56,7 +56,7 @@ protected:
     void Repaint() {
         gPageDirty = 1;
         RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-        PumpMessagesFor(30);
+        pagetest::Settle(main);
     }
     COLORREF Pixel(int x, int y) const { return pvtest::ClientPixel(main, x, y); }
     void Click(int x, int y) {
@@ -64,7 +64,7 @@ protected:
         SendMessageW(main, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
         pvtest::MoveCursorToClient(main, x, y);
         SendMessageW(main, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-        PumpMessagesFor(20);
+        pagetest::Settle(main);
     }
     bool ClickUntil(int x, int y, const std::function<bool()>& done) {
         for (int attempt = 0; attempt < 5; ++attempt) {
@@ -76,7 +76,7 @@ protected:
     // Opens the card's category and clicks its entry `row`, until `done` holds.
     bool ClickEntry(CubeGrid* card, int row, const std::function<bool()>& done) {
         if (!ClickUntil(card->x + 120, card->y + 100, [] { return gCategoryOpen == 1; })) return false;
-        PumpMessagesFor(100);
+        if (!pagetest::WaitForCategoryRows(main)) return false;
         const pv::CategoryLayout layout = pv::CategoryLayoutFor(size.cx, size.cy, gTitleOffset);
         const bool ran = ClickUntil(layout.rowIndent + 330, layout.cardTop + 80 * (row - 1) + 30, done);
         CloseCategoryNow();

@@ -74,7 +74,7 @@ inline void Click(HWND main, int x, int y) {
     SendMessageW(main, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
     pvtest::MoveCursorToClient(main, x, y);
     SendMessageW(main, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-    PumpMessagesFor(20);
+    pagetest::Settle(main);
 }
 
 // Clicks until `done` holds: the display, and its cursor, are shared with other runs.

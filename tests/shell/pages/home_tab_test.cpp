@@ -70,7 +70,7 @@ protected:
     void Repaint() {
         gPageDirty = 1;
         RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-        PumpMessagesFor(30);
+        pagetest::Settle(main);
     }
     // The banner's frame: X, Y, A, B, Ht.
     int X() const { return 60; }
@@ -145,7 +145,7 @@ TEST_F(HomeTab, HoverLooksFollowTheRealCursor) {
     // The message's point is not what counts: off the block no look is drawn.
     hometest::Rest(main);
     SendMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(g.x + 15, g.y + 70));
-    PumpMessagesFor(50);
+    ASSERT_TRUE(pagetest::Settle(main));
     EXPECT_TRUE(Near(Pixel(g.x + 15, g.y + 70), before, 4));
 }
 
@@ -168,7 +168,7 @@ TEST_F(HomeTab, ClicksReachTheRouterTheShellAndTheHooks) {
     EXPECT_EQ(gCreatorsShowSponsors, 1);
     EXPECT_EQ(GetParent(CreatorsPanelWindow()), main);
     DestroyWindow(CreatorsPanelWindow());
-    PumpMessagesFor(30);
+    ASSERT_TRUE(pagetest::Settle(main));
     // A block runs its event; "新建" runs none.
     const POINT g = EntryOrigin(main, 1);
     ASSERT_TRUE(ClickUntil(main, g.x + 30, g.y + 30, [&] { return shell.calls.size() == 3; }));
@@ -188,7 +188,7 @@ TEST_F(HomeTab, NewNoteTileOpensTheOverlayOrTellsTheLimit) {
     EXPECT_STREQ(gPlacementRequest.target, L"NULL");
     EXPECT_EQ(gMessagePopup, nullptr);
     if (HWND overlay = FindOwn(kPlacementClass, kPlacementTitle)) DestroyWindow(overlay);
-    PumpMessagesFor(30);
+    ASSERT_TRUE(pagetest::Settle(main));
 
     gLiveNoteCount = 31;
     ASSERT_TRUE(ClickUntil(main, nx, ny, [] { return gMessagePopup != nullptr; }));
@@ -215,7 +215,7 @@ TEST_F(HomeTab, EditorCreatesABlockFirstAndKeepsCancelledFields) {
         UserThread user([answer] { AnswerInputBox(answer); });
         Click(main, 310, y);
         user.Join();
-        PumpMessagesFor(30);
+        pagetest::Settle(main);
     };
     field(210, L"名字 \"q\" \\ \U0001F600");
     EXPECT_EQ(gBlockEditorName, L"名字 \"q\" \\ \U0001F600");
@@ -226,7 +226,7 @@ TEST_F(HomeTab, EditorCreatesABlockFirstAndKeepsCancelledFields) {
     EXPECT_TRUE(pagetest::PumpUntil([] { return gTipText && std::wstring(gTipText) == L"最多输入8个字符~"; }));
     EXPECT_STREQ(gTipTitle, L"提示");
     CloseTipPanel();
-    PumpMessagesFor(50);
+    pagetest::PumpUntil([] { return pv::IsCurrentPage(pv::kPageInit); });
     ASSERT_TRUE(pv::IsCurrentPage(pv::kPageInit));
     field(270, L"12345678");
     EXPECT_EQ(gBlockEditorCover, L"12345678");
@@ -244,7 +244,7 @@ TEST_F(HomeTab, EditorCreatesABlockFirstAndKeepsCancelledFields) {
         user.Join();
     }
     EXPECT_EQ(gBlockEditorStyle.fillColor, RGB(10, 20, 30));  // the dialog's remembered colour
-    PumpMessagesFor(30);
+    ASSERT_TRUE(pagetest::Settle(main));
     const POINT c = Confirm();
     ASSERT_TRUE(ClickUntil(main, c.x, c.y, [] { return gBlockEditorOpen == 0; }));
     ASSERT_EQ(gHomeBlocks.size(), 3u);
@@ -272,7 +272,7 @@ TEST_F(HomeTab, MenuEditsInPlaceAndDeletesDownToNoItem) {
     Show(kTwoBlocks);
     const POINT t = EntryOrigin(main, 0);
     Click(main, t.x + 30, t.y + 30, true);
-    PumpMessagesFor(100);
+    ASSERT_TRUE(pagetest::Settle(main));
     EXPECT_TRUE(!gPopupMenuWindow || !IsWindow(gPopupMenuWindow));  // none on "新建"
     const POINT g = EntryOrigin(main, 1);
     ASSERT_TRUE(ClickUntil(main, g.x + 30, g.y + 30, [] { return gPopupMenuWindow && IsWindow(gPopupMenuWindow); }, true));
@@ -282,7 +282,7 @@ TEST_F(HomeTab, MenuEditsInPlaceAndDeletesDownToNoItem) {
     const auto edit = gPopupMenu.itemCallbacks[1];
     DestroyWindow(gPopupMenuWindow);
     edit();
-    PumpMessagesFor(50);
+    pagetest::PumpUntil([] { return gBlockEditorOpen == 1; });
     ASSERT_EQ(gBlockEditorOpen, 1);
     EXPECT_EQ(gEditedBlockIndex, 0);
     EXPECT_EQ(gBlockEditorName, L"a");
@@ -324,7 +324,7 @@ TEST_F(HomeTab, PageButtonsShowTheirEntriesAndDeletionsKeepARow) {
     ASSERT_EQ(row.pageCount, 2);
     const int bx = pv::HomePageButtonX(size.cx / 2, 45, 2, 2);
     ASSERT_TRUE(ClickUntil(main, bx + 20, size.cy - 60 + 20, [] { return gHomeBlockPage == 2; }));
-    PumpMessagesFor(50);
+    ASSERT_TRUE(pagetest::Settle(main));
     // Page 2: entries 5 and 6 (blocks n4 and n5), n5 grey.
     const POINT last = EntryOrigin(main, 6);
     EXPECT_TRUE(pagetest::PumpUntil([&] { return Near(Pixel(last.x + 15, last.y + 70), kGrey, 4); }));

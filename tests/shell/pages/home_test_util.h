@@ -76,7 +76,7 @@ inline void Click(HWND main, int x, int y, bool right = false) {
     SendMessageW(main, right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, right ? MK_RBUTTON : MK_LBUTTON, MAKELPARAM(x, y));
     pvtest::MoveCursorToClient(main, x, y);
     SendMessageW(main, right ? WM_RBUTTONUP : WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-    PumpMessagesFor(20);
+    pagetest::Settle(main);
 }
 
 // Clicks until `done` holds: the display, and its cursor, are shared with other runs.
@@ -95,7 +95,7 @@ inline void Rest(HWND main) {
     gMouseHovered = 0;
     gPageDirty = 1;
     RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    PumpMessagesFor(30);
+    pagetest::Settle(main);
 }
 
 // Answers the input box: the text replaces the field's, or the close mark cancels.

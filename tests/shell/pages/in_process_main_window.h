@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "shell/main_window.h"
+#include "shell/pages/category_page.h"
 #include "shell/shell_open.h"
 #include "support/data_folder.h"
 #include "support/harness/harness.h"
@@ -42,6 +43,14 @@ using pvtest::PumpUntil;
 
 inline HWND InProcessMainWindow() { return pvtest::InProcessMainWindow(); }
 
+// Returns once what was posted to this thread so far has been handled and the window has
+// painted what it invalidated.
+inline bool Settle(HWND window) {
+    const bool handled = pvtest::PumpPosted();
+    UpdateWindow(window);
+    return handled;
+}
+
 // One shell "open" that a page asked for.
 struct ShellCall {
     HWND owner;
@@ -67,6 +76,15 @@ public:
     INT_PTR answer = 42;  // what the shell reports: above 32 is success
 };
 
+// Once a category has opened: waits until its page is painted with its rows, which the
+// paint defines.
+inline bool WaitForCategoryRows(HWND main) {
+    return PumpUntil([main] {
+        UpdateWindow(main);
+        return !gCategoryControls.controls.empty();
+    });
+}
+
 // The main window shown at the program's size in the default palette, on top, with the
 // page `page` current and painted. It is never activated: a real program started later
 // would otherwise wait on this thread, which pumps only while a test runs, to deactivate
@@ -91,7 +109,7 @@ inline HWND ShowMainWindowOn(const wchar_t* page) {
     gCurrentPage = gPreviousPage = page;
     gPageDirty = 1;
     RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    PumpMessagesFor(50);
+    Settle(main);
     return main;
 }
 

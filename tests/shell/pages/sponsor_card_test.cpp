@@ -39,7 +39,7 @@ protected:
     COLORREF Pixel(int x, int y) const { return pvtest::ClientPixel(main, x, y); }
     void OpenSponsorCategory() {
         ASSERT_TRUE(ClickUntil(main, kSponsorX + 120, kCardY + 100, [] { return gCategoryOpen == 1; }));
-        PumpMessagesFor(100);
+        ASSERT_TRUE(pagetest::WaitForCategoryRows(main));
         const SIZE size = pagetest::ClientSizeOf(main);
         layout = pv::CategoryLayoutFor(size.cx, size.cy, gTitleOffset);
     }
@@ -86,10 +86,10 @@ TEST_F(SponsorCardTest, HidingTheCellKeepsTheCardAwayForTheRun) {
 
 TEST_F(SponsorCardTest, WhileACategoryIsOpenTheCardsUnderItTakeNoClicks) {
     ASSERT_TRUE(ClickUntil(main, kCardX + 120, kCardY + 100, [] { return gCategoryOpen == 1; }));
-    PumpMessagesFor(100);
+    ASSERT_TRUE(pagetest::WaitForCategoryRows(main));
     // The sponsor card lies under the plain sheet here.
     for (int i = 0; i < 3; ++i) Click(main, kSponsorX + 120, kCardY + 110);
-    PumpMessagesFor(100);
+    ASSERT_TRUE(pagetest::Settle(main));
     EXPECT_EQ(gCategoryTitle, L"测试组件");
 }
 

@@ -80,13 +80,14 @@ TEST_F(TipPanelState, TheBoxEasesInOverTwentyPaintsAndThenStopsTheRepaintTimer) 
     EXPECT_NEAR(gTipAnimOffset, 100.05, 1e-9);
     for (int frame = 2; frame <= 19; ++frame) PaintTipPanel(gMainWindow, canvas.dc);
     gRepaintTicks = 0;
-    PumpMessagesFor(60);
+    pvtest::PumpUntil([] { return gRepaintTicks > 0; });
     EXPECT_GT(gRepaintTicks, 0);
     PaintTipPanel(gMainWindow, canvas.dc);
     EXPECT_EQ(gTipAnimCounter, 0);
     EXPECT_NEAR(gTipAnimOffset, 0.4, 1e-9);
     gRepaintTicks = 0;
-    PumpMessagesFor(60);
+    EXPECT_FALSE(KillTimer(gMainWindow, pv::kTimerRepaint));
+    ASSERT_TRUE(pvtest::PumpPosted());
     EXPECT_EQ(gRepaintTicks, 0);
     // The box stands at its size: 60 % by 34 % of 400 x 300, centred, grown by 0.4.
     EXPECT_TRUE(pvtest::Light(canvas.At(80, 100), 150));
@@ -100,7 +101,7 @@ TEST_F(TipPanelState, ATipAskedForOnAnotherThreadIsShownOnTheMainWindowsThread) 
     std::thread([] { ShowTipPanel(nullptr, L"下载失败!", L"当前无法下载."); }).join();
     // Nothing has changed until the main window's thread takes the posted message.
     EXPECT_EQ(gCurrentPage, pv::kPageInit);
-    PumpMessagesFor(50);
+    pvtest::PumpUntil([] { return gCurrentPage == pv::kPageTipPanel; });
     EXPECT_EQ(gCurrentPage, pv::kPageTipPanel);
     EXPECT_STREQ(gTipTitle, L"下载失败!");
     EXPECT_STREQ(gTipText, L"当前无法下载.");

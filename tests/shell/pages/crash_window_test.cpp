@@ -230,6 +230,7 @@ TEST_F(CrashWindowInProcessTest, FolderButtonHandsTheFolderToTheShellAndTheWindo
     WriteBytes(dir + L"\\Pavolet_Calendars.kxs", "##1\r\nObject{x(1)}\r\n###");
     WriteBytes(dir + L"\\Pavolet_Clocks.kxs", "Object{");
     WriteBytes(dir + L"\\Pavolet_StickyNotes.kxs", "##1\r\nObject{Text(\"abc");
+    SetCursorAndSettle(2, 2);  // no hover until the click below
     OpenCrashWindow();
     HWND crash = FindWindowW(kCrashClass, L"CrashHandler");
     ASSERT_NE(crash, nullptr);

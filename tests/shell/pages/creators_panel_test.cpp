@@ -112,6 +112,8 @@ TEST_F(CreatorsPanelTest, FromTheBadgeItCoversTheMainWindowWithTheCardsAndFetche
     EXPECT_TRUE(Shows(panel, 30, 45, pv::PaletteTone10()));  // "返回"
     EXPECT_TRUE(Shows(panel, 5, 300, pv::PaletteColor()));
     EXPECT_FALSE(Near(pvtest::ClientPixel(panel, 150, 45), 0xC85C6C));  // no "支持一下"
+    // A fetch would be started at the opening, on a thread that says nothing when it is
+    // left out: give one the time to reach the server.
     PumpUntil([] { return false; }, 200);
     EXPECT_TRUE(server.Requests().empty());
 }

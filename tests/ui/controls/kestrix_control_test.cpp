@@ -554,7 +554,7 @@ TEST_F(ControlTest, AUserClickRunsTheButtonOnceEvenWhenItsCallbackRepaints) {
         Host::aliveThroughCallback = true;
         pvtest::ClickScreen(at.x, at.y);
         PumpUntil([] { return Host::clicks >= 1; });
-        PumpUntil([] { return false; }, 200);
+        EXPECT_TRUE(pvtest::PumpPosted());  // what the click posted has been handled too
         return 0;
     });
     EXPECT_EQ(Host::clicks, 1);

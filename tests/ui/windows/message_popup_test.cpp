@@ -102,7 +102,7 @@ TEST_F(MessagePopup, HoveringTheCloseGlyphShowsTheBarAndLeavingRemovesIt) {
 TEST_F(MessagePopup, ClickOnTheCloseGlyphClosesAndElsewhereDoesNot) {
     HWND hwnd = Show(300, 300, L"close me");
     PostMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(200, 120));
-    PumpUntil([] { return false; }, 100);
+    ASSERT_TRUE(pvtest::PumpPosted());
     EXPECT_TRUE(IsWindow(hwnd));
     EXPECT_EQ(gMouseClicked, 0);
     PostMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(370, 20));

@@ -87,7 +87,7 @@ TEST_F(ScreenMask, OnlyTheFirstButtonUpReachesTheClickHandler) {
     HWND mask = gScreenMask;
     PostMessageW(mask, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
     PostMessageW(mask, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
-    PumpUntil([] { return false; }, 100);
+    ASSERT_TRUE(pvtest::PumpPosted());
     EXPECT_EQ(gClicks, 1);
     EXPECT_EQ(gMaskArmed, 0);
     EXPECT_TRUE(IsWindow(mask));  // the handler decides when to close

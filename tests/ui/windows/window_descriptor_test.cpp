@@ -56,8 +56,8 @@ HWND StartFakeMainWindow() {
                            GetModuleHandleW(nullptr), nullptr);
 }
 
-// Lets posted messages arrive.
-void Settle() { PumpUntil([] { return false; }, 100); }
+// Returns once the messages posted so far have been handled.
+void Settle() { EXPECT_TRUE(pvtest::PumpPosted()); }
 
 HWND FindOwn(const wchar_t* className) {
     HWND found = FindWindowW(className, nullptr);

@@ -283,6 +283,7 @@ TEST_F(HomeTab, MenuEditsInPlaceAndDeletesDownToNoItem) {
     DestroyWindow(gPopupMenuWindow);
     edit();
     pagetest::PumpUntil([] { return gBlockEditorOpen == 1; });
+    ASSERT_TRUE(pagetest::Settle(main));  // the editor's paint defines its fields
     ASSERT_EQ(gBlockEditorOpen, 1);
     EXPECT_EQ(gEditedBlockIndex, 0);
     EXPECT_EQ(gBlockEditorName, L"a");

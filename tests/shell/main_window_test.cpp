@@ -82,10 +82,7 @@ TEST_F(MainWindowTest, RoundsThroughTheTrayKeepTheSizeAtEveryDpi) {
             if (HWND desktop = FindWindowW(L"Progman", nullptr))
                 SetWindowPos(desktop, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
             ASSERT_TRUE(WaitFor([&] { return WindowFromPoint(strip) == dpiMain; }));
-            // Under load the first press after a round through the tray can go by without the
-            // move loop starting (nothing moved, the button is up again): it is pressed once more.
-            ASSERT_TRUE(DragWindowByMoveLoop(dpiMain, strip.x, strip.y, strip.x - 30, strip.y - 10) ||
-                        DragWindowByMoveLoop(dpiMain, strip.x, strip.y, strip.x - 30, strip.y - 10));
+            ASSERT_TRUE(DragWindowByMoveLoop(dpiMain, strip.x, strip.y, strip.x - 30, strip.y - 10));
             const RECT moved = Describe(dpiMain).rect;
             EXPECT_EQ(moved.left, before.left - 30);
             EXPECT_EQ(moved.top, before.top - 10);

@@ -55,7 +55,12 @@ LRESULT OnCreate(HWND hwnd) {
 }
 
 LRESULT OnPaint(HWND hwnd) {
-    if (gPaintEnabled != 1) return 0;
+    if (gPaintEnabled != 1) {
+        // The resize preview stands on the window: nothing is drawn, but the update region is
+        // still validated, or WM_PAINT comes back at once and the thread spins until the resize ends.
+        ValidateRect(hwnd, nullptr);
+        return 0;
+    }
     PAINTSTRUCT ps;
     HDC hdc = BeginPaint(hwnd, &ps);
     if (!gScriptPanelPainter || !gScriptPanelPainter(hwnd, hdc)) PaintCurrentPage(hwnd, hdc);

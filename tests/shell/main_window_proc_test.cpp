@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "shell/backdrop.h"
 #include "shell/main_window.h"
+#include "shell/pages/in_process_main_window.h"
 #include "shell/resize_preview.h"
 #include "shell/settings.h"
 #include "shell/tray_icon.h"
@@ -113,6 +116,66 @@ TEST(MainWindowProc, ResizeOnTheHomePageShowsABlurredPreviewUntilItEnds) {
     EXPECT_EQ(gPaintEnabled, 1);
     EXPECT_EQ(gSizingBlurValid, 0);
     gCurrentPage = gPreviousPage = pv::kPageInit;
+}
+
+// While the preview stands, a paint draws nothing but leaves nothing invalid: a WM_PAINT left
+// unvalidated comes straight back and the thread spins until the resize ends.
+TEST(MainWindowProc, ThePreviewValidatesItsSkippedPaintsAndThePageComesBackAfterTheResize) {
+    constexpr COLORREF kPage = 0xCC6633;
+    static int painted = 0;
+    // The page is one colour here; the program's painter comes back however the test ends.
+    struct KeptState {
+        std::function<bool(HWND, HDC)> painter = gScriptPanelPainter;
+        int restoreWidth = gMainRestoreWidth, restoreHeight = gMainRestoreHeight;
+        ~KeptState() {
+            gScriptPanelPainter = painter;
+            gMainRestoreWidth = restoreWidth;
+            gMainRestoreHeight = restoreHeight;
+            pagetest::HideMainWindow();
+        }
+    } kept;
+    gScriptPanelPainter = [](HWND window, HDC dc) {
+        ++painted;
+        RECT client{};
+        GetClientRect(window, &client);
+        HBRUSH brush = CreateSolidBrush(kPage);
+        FillRect(dc, &client, brush);
+        DeleteObject(brush);
+        return true;
+    };
+    HWND main = pagetest::ShowMainWindowOn(pv::kPageInit);
+    const auto pixel = [main] { return pvtest::ClientPixel(main, 600, 400); };
+    const auto showsPage = [&] {
+        UpdateWindow(main);
+        return pagetest::Near(pixel(), kPage);
+    };
+    const auto dispatchOnePaint = [main] {
+        MSG msg{};
+        if (!PeekMessageW(&msg, main, WM_PAINT, WM_PAINT, PM_REMOVE)) return false;
+        DispatchMessageW(&msg);
+        return true;
+    };
+    ASSERT_TRUE(pagetest::PumpUntil(showsPage));
+
+    SendMessageW(main, WM_SIZING, WMSZ_RIGHT, 0);
+    ASSERT_EQ(gPaintEnabled, 0);
+    ASSERT_TRUE(pagetest::PumpUntil([&] { return !pagetest::Near(pixel(), kPage); }));
+    const COLORREF preview = pixel();
+    const int before = painted;
+    InvalidateRect(main, nullptr, FALSE);  // as a resize step leaves the window
+    ASSERT_TRUE(dispatchOnePaint());
+    EXPECT_FALSE(GetUpdateRect(main, nullptr, FALSE));
+    EXPECT_FALSE(dispatchOnePaint());
+    EXPECT_EQ(painted, before);
+    EXPECT_EQ(pixel(), preview);
+
+    SendMessageW(main, WM_EXITSIZEMOVE, 0, 0);
+    EXPECT_EQ(gPaintEnabled, 1);
+    EXPECT_TRUE(GetUpdateRect(main, nullptr, FALSE));
+    UpdateWindow(main);
+    EXPECT_EQ(painted, before + 1);
+    EXPECT_FALSE(GetUpdateRect(main, nullptr, FALSE));
+    EXPECT_TRUE(pagetest::PumpUntil(showsPage));
 }
 
 }  // namespace

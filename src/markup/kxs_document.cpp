@@ -54,7 +54,26 @@ bool ParseOnce(std::basic_istream<C>& in, const std::basic_string<C>& section,
     if (objects) return result;
     objects.emplace();
     names.clear();
-    result = kxs::parser::ParseDocument(in, section, *objects, names);
+    if (section.empty()) {
+        result = kxs::parser::ParseDocument(in, section, *objects, names);
+        return result;
+    }
+    // A selected section is read from a copy of the whole text: finding it is a plain scan,
+    // where a formatted read of every character before it would cost each slot of a
+    // sectioned file as much as the whole file.
+    std::basic_ostringstream<C> whole;
+    whole << in.rdbuf();
+    std::basic_string<C> text = std::move(whole).str();
+    const auto& blanks = std::use_facet<std::ctype<C>>(in.getloc());
+    const std::size_t start = kxs::parser::SectionReadingStart(text, section, blanks);
+    if (start == std::basic_string<C>::npos) {
+        result = false;
+        return result;
+    }
+    text.erase(0, start);
+    std::basic_istringstream<C> rest(std::move(text));
+    rest.imbue(in.getloc());
+    result = kxs::parser::ParseDocument(rest, section, *objects, names);
     return result;
 }
 

@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cstdint>
 #include <istream>
+#include <locale>
 #include <string>
 #include <system_error>
 #include <type_traits>
@@ -278,6 +279,49 @@ bool ParseSections(std::basic_istream<C>& in, const std::basic_string<C>& sectio
             if (!ReadNext(in, c)) return false;
         for (int i = 0; i < 3; ++i)
             if (!ReadNext(in, c) || c != C('#')) return false;
+    }
+}
+
+// Where ParseDocument over `text` (a copy of the whole stream) comes to read the
+// section `section`: the offset of the '#' that opens the first header beginning
+// with it, found by skipping as ParseSections does, with the stream's white space
+// (`ctype`). 0 when the text is no run of sections (ParseDocument reads it from the
+// start), npos when ParseSections fails before any header matches (nothing is
+// stored). Reading on from that '#' gives what reading from the start gives, without
+// a formatted read for each character of the sections before it.
+template <class C>
+std::size_t SectionReadingStart(const std::basic_string<C>& text, const std::basic_string<C>& section,
+                                const std::ctype<C>& ctype) {
+    std::size_t at = 0;
+    auto next = [&](C& c) {
+        while (at < text.size() && ctype.is(std::ctype_base::space, text[at])) ++at;
+        if (at == text.size()) return false;
+        c = text[at++];
+        return true;
+    };
+    C c;
+    if (section.empty() || !next(c) || c != C('#')) return 0;
+    std::size_t header = at - 1;
+    for (;;) {
+        if (!next(c) || c != C('#')) return std::basic_string<C>::npos;
+        bool matched = true;
+        for (C wanted : section) {
+            if (!next(c)) return std::basic_string<C>::npos;
+            if (c != wanted) {
+                matched = false;
+                break;
+            }
+        }
+        if (matched) return header;
+        // Blanks are never '#': the skip to the closing line is a plain search.
+        if (c != C('#')) {
+            at = text.find(C('#'), at);
+            if (at == std::basic_string<C>::npos) return at;
+            ++at;
+        }
+        for (int i = 0; i < 3; ++i)
+            if (!next(c) || c != C('#')) return std::basic_string<C>::npos;
+        header = at - 1;
     }
 }
 

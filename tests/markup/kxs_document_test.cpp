@@ -6,8 +6,11 @@
 #include <clocale>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
+
+#include "markup/kxs_test_util.h"
 
 namespace fs = std::filesystem;
 
@@ -43,6 +46,46 @@ const std::string kSettings =
     "Object{version(3),ColorR(38),New_Com_Scale(1.250000),whole(1),New_Com_Fx(true),"
     "ud(\"\xC4\xE3\xBA\xC3%20x\"),blank(),quoted(\"\"),lines(\"a\r\nb\")}\r\n"
     "###\r\n";
+
+template <class C>
+std::string Outline(const kxs::parser::basic_object<C>& object) {
+    std::string out = "{";
+    for (const auto& key : object.keys) {
+        const std::any& value = object.members.at(key);
+        out += kxstest::Narrow(key);
+        out += '=';
+        if (auto nested = std::any_cast<kxs::parser::basic_object<C>>(&value))
+            out += Outline(*nested);
+        else
+            out += kxstest::Describe<C>(value);
+        out += ";";
+    }
+    return out + "}";
+}
+
+// The result, the listed names and every stored object (unlisted ones too), as one text.
+template <class C>
+std::string Outline(bool ok, const std::optional<KxsObjectMap<C>>& objects, const std::vector<std::basic_string<C>>& names) {
+    std::string out = ok ? "ok" : "failed";
+    for (const auto& name : names) {
+        out += ' ';
+        out += kxstest::Narrow(name);
+    }
+    std::map<std::string, std::string> sorted;
+    if (objects)
+        for (const auto& [name, object] : *objects) sorted[kxstest::Narrow(name)] = Outline(object);
+    for (const auto& [name, object] : sorted) {
+        out += " | ";
+        out += name;
+        out += object;
+    }
+    return out;
+}
+
+template <class C>
+std::string Outline(const kxstest::Parsed<C>& parsed) {
+    return Outline<C>(parsed.ok, parsed.objects, parsed.names);
+}
 
 }  // namespace
 
@@ -246,4 +289,63 @@ TEST(KxsStringDocument, SectionsAndBrokenTexts) {
         EXPECT_EQ(doc.Get(L"t", value), c.found) << (c.text ? c.text : L"(null)");
         EXPECT_EQ(value, c.value);
     }
+}
+
+// A selected section is looked for in a copy of the text; every reader must still read what
+// the grammar reads over the whole stream, wherever the section is and however the file is cut.
+TEST_F(KxsDocumentFiles, SelectedSectionReadsAsTheGrammarReadsTheWholeText) {
+    const char* const texts[] = {
+        "##1\nA{x(1)}\n###\n##2\nB{x(2)}\nC{x(\"3\")}\n###\n",
+        "##10\nObject{x(1)}\n###\n##1\nObject{x(2)}\n###\n",
+        "##1\nA{x(\"a#b\")}\n###\n##2\nB{x(2)}\n###\n",
+        "## 1 \n A{x(1)}\n# # #\n # # 2\nB{y(\"2\"),n{z(1.5)}}\n###\n",
+        "##1\nA{x(1)}\n###\n##2\nB{x(2)}\n##",
+        "##1\nA{x(1)}\n##2\nB{x(2)}\n###\n##3\nC{x(3)}\n###\n",
+        "##1\nA{x(1)}\n####\n##2\nB{x(2)}\n###\n",
+        "##Main\nObject{v(1)}\n###\n##1\nObject{w(true)}\n###garbage",
+        "##2\nB{x(2)}\n###\n##1\nA{x(1)\n",
+        "A{x(1)} B{y(2)}",
+        "#1\nA{x(1)}\n###\n",
+        "  \n",
+        "",
+    };
+    for (const char* text : texts) {
+        const std::string path = Write("sections.kxs", text).string();
+        const std::wstring widePath = fs::path(path).wstring();
+        const std::wstring wideText = kxstest::Widen<wchar_t>(text);
+        for (const char* section : {"1", "2", "3", "10", "Main"}) {
+            const std::string expected = Outline(kxstest::ParseText<char>(text, section));
+            KxsFileDocument narrow(path.c_str());
+            narrow.section = section;
+            const bool narrowOk = narrow.Parse();
+            EXPECT_EQ(Outline<char>(narrowOk, narrow.objects, narrow.names), expected) << text << " [" << section << "]";
+
+            const std::string expectedWide = Outline(kxstest::ParseText<wchar_t>(text, section));
+            KxsWideFileDocument wideFile(widePath.c_str());
+            wideFile.section = kxstest::Widen<wchar_t>(section);
+            const bool wideFileOk = wideFile.Parse();
+            EXPECT_EQ(Outline<wchar_t>(wideFileOk, wideFile.objects, wideFile.names), expectedWide)
+                << text << " [" << section << "]";
+
+            KxsStringDocument string(wideText.c_str());
+            string.section = kxstest::Widen<wchar_t>(section);
+            const bool stringOk = string.Parse();
+            EXPECT_EQ(Outline<wchar_t>(stringOk, string.objects, string.names), expectedWide)
+                << text << " [" << section << "]";
+        }
+    }
+    // Wide blanks between sections are skipped as the wide stream skips them.
+    const std::wstring ideographic = L"##1\nA{x(1)}\n###\x3000\n#\x3000#2\x3000\nB{x(2)}\n#\x3000##\n";
+    for (const char* section : {"1", "2", "3"}) {
+        KxsStringDocument doc(ideographic.c_str());
+        doc.section = kxstest::Widen<wchar_t>(section);
+        const bool ok = doc.Parse();
+        EXPECT_EQ(Outline<wchar_t>(ok, doc.objects, doc.names), Outline(kxstest::ParseWide(ideographic, section)))
+            << section;
+    }
+    KxsStringDocument second(ideographic.c_str());
+    second.section = L"2";
+    std::wstring x;
+    EXPECT_FALSE(second.Get(L"x", x, std::wstring(L"B")));  // an int, found in the second section
+    EXPECT_EQ(second.names, (std::vector<std::wstring>{L"B"}));
 }

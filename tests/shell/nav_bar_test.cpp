@@ -40,9 +40,12 @@ TEST_F(NavigationBar, ItemHoverFollowsTheRealCursorNotTheMessagePoint) {
     ASSERT_TRUE(WaitPixel(9, 140, pv::PaletteTone10()));
     ASSERT_TRUE(SendAndWait(main, WM_MOUSEMOVE, 0, MAKELPARAM(35, 145)));
     EXPECT_TRUE(ColourNear(Pixel(9, 140), pv::PaletteTone10()));
-    pvtest::MoveCursorToClient(main, 35, 145);
-    PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(600, 400));
-    EXPECT_TRUE(WaitPixel(9, 140, face));
+    EXPECT_TRUE(HoverUntilShown(
+        [&] {
+            pvtest::MoveCursorToClient(main, 35, 145);
+            PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(600, 400));
+        },
+        9, 140, face));
     RestCursor();
     EXPECT_TRUE(WaitPixel(9, 140, pv::PaletteTone10()));
 }

@@ -59,16 +59,10 @@ TEST_F(TitleStrip, ButtonHoverLooksFollowTheMessagePointAndGoOverNothing) {
     restAndRepaint();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        // Only the message names the button; the real cursor is off the window. A paint of
-        // the program's own (a text fetched at start-up) wipes a look as well: it comes
-        // back with the next hover.
-        bool shown = false;
-        for (int hover = 0; hover < 3 && !shown; ++hover) {
-            if (hover > 0) restAndRepaint();
-            PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(c.at.x, c.at.y));
-            shown = WaitPixel(c.probe.x, c.probe.y, c.look, 3, 2000);
-        }
-        EXPECT_TRUE(shown) << std::hex << Pixel(c.probe.x, c.probe.y);
+        // Only the message names the button; the real cursor is off the window.
+        EXPECT_TRUE(HoverUntilShown([&] { PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(c.at.x, c.at.y)); },
+                                    c.probe.x, c.probe.y, c.look))
+            << std::hex << Pixel(c.probe.x, c.probe.y);
         restAndRepaint();
         EXPECT_TRUE(WaitPixel(c.probe.x, c.probe.y, c.rest));
     }
@@ -100,8 +94,8 @@ TEST_F(TitleStrip, StaysUnscaledAtOnePointFiveTimes) {
     RestCursor();
     ASSERT_TRUE(SendAndWait(main, WM_MOUSEMOVE, 0, MAKELPARAM(width - 45, 20)));
     EXPECT_TRUE(ColourNear(Pixel(width - 45, 5), pv::PaletteTitleTone10(), 0)) << std::hex << Pixel(width - 45, 5);
-    PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(width - 38, 20));
-    EXPECT_TRUE(WaitPixel(width - 35, 5, 0x3D4DE8));
+    EXPECT_TRUE(HoverUntilShown([&] { PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(width - 38, 20)); }, width - 35,
+                                5, 0x3D4DE8));
     RestCursor();
     ASSERT_TRUE(WaitPixel(width - 35, 5, pv::PaletteTitleTone10(), 0));
     ASSERT_TRUE(pvtest::SendClickClient(main, width - 45, 20));

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "support/harness/harness.h"
@@ -64,6 +65,22 @@ protected:
     void RestCursor() const {
         SetCursorAndSettle(2, 2);
         SendAndWait(main, WM_MOUSEMOVE, 0, MAKELPARAM(600, 400));
+    }
+    // Hovers with `hover` until its look shows at the probe. A paint of the program's own (a
+    // text fetched at start-up repaints the page) wipes a look drawn before it; the look comes
+    // back with the next hover after a rest, whose paint is made at once so that it cannot
+    // wipe that one in turn.
+    bool HoverUntilShown(const std::function<void()>& hover, int x, int y, COLORREF look,
+                         int attemptMs = 2000) const {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (attempt > 0) {
+                RestCursor();
+                UpdateWindow(main);
+            }
+            hover();
+            if (WaitPixel(x, y, look, 3, attemptMs)) return true;
+        }
+        return false;
     }
 
     DesktopShell shell;

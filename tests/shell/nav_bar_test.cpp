@@ -46,8 +46,7 @@ TEST_F(NavigationBar, ItemHoverFollowsTheRealCursorNotTheMessagePoint) {
             PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(600, 400));
         },
         9, 140, face));
-    RestCursor();
-    EXPECT_TRUE(WaitPixel(9, 140, pv::PaletteTone10()));
+    EXPECT_TRUE(RestUntilShown(9, 140, pv::PaletteTone10()));
 }
 
 TEST_F(NavigationBar, MenuIconExpandsTheBarAndAClickOutsideCollapsesIt) {

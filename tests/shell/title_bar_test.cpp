@@ -96,8 +96,7 @@ TEST_F(TitleStrip, StaysUnscaledAtOnePointFiveTimes) {
     EXPECT_TRUE(ColourNear(Pixel(width - 45, 5), pv::PaletteTitleTone10(), 0)) << std::hex << Pixel(width - 45, 5);
     EXPECT_TRUE(HoverUntilShown([&] { PostMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(width - 38, 20)); }, width - 35,
                                 5, 0x3D4DE8));
-    RestCursor();
-    ASSERT_TRUE(WaitPixel(width - 35, 5, pv::PaletteTitleTone10(), 0));
+    ASSERT_TRUE(RestUntilShown(width - 35, 5, pv::PaletteTitleTone10(), 0));
     ASSERT_TRUE(pvtest::SendClickClient(main, width - 45, 20));
     EXPECT_TRUE(IsWindowVisible(main));
     GetWindowRect(main, &r);

@@ -66,21 +66,36 @@ protected:
         SetCursorAndSettle(2, 2);
         SendAndWait(main, WM_MOUSEMOVE, 0, MAKELPARAM(600, 400));
     }
-    // Hovers with `hover` until its look shows at the probe. A paint of the program's own (a
-    // text fetched at start-up repaints the page) wipes a look drawn before it; the look comes
-    // back with the next hover after a rest, whose paint is made at once so that it cannot
-    // wipe that one in turn.
-    bool HoverUntilShown(const std::function<void()>& hover, int x, int y, COLORREF look,
-                         int attemptMs = 2000) const {
+    // Gives `input` until the probe shows `colour`: three times at most, 2 s each. On the way
+    // a look can be lost: a paint of the program's own wipes one drawn before it (a text
+    // fetched at start-up repaints the page), and a late motion event from before a cursor
+    // warp can put the cursor back (see SetCursorAndSettle).
+    bool GiveUntilShown(const std::function<void()>& input, int x, int y, COLORREF colour, int tolerance = 3,
+                        int attemptMs = 2000) const {
         for (int attempt = 0; attempt < 3; ++attempt) {
-            if (attempt > 0) {
-                RestCursor();
-                UpdateWindow(main);
-            }
-            hover();
-            if (WaitPixel(x, y, look, 3, attemptMs)) return true;
+            input();
+            if (WaitPixel(x, y, colour, tolerance, attemptMs)) return true;
         }
         return false;
+    }
+    // A hover look, again after a rest whose paint is made at once, so that it cannot wipe
+    // the next look.
+    bool HoverUntilShown(const std::function<void()>& hover, int x, int y, COLORREF look) const {
+        bool first = true;
+        return GiveUntilShown(
+            [&] {
+                if (!first) {
+                    RestCursor();
+                    UpdateWindow(main);
+                }
+                first = false;
+                hover();
+            },
+            x, y, look);
+    }
+    // The look the probe has at rest, once the cursor has left.
+    bool RestUntilShown(int x, int y, COLORREF colour, int tolerance = 3) const {
+        return GiveUntilShown([&] { RestCursor(); }, x, y, colour, tolerance);
     }
 
     DesktopShell shell;

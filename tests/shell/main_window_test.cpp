@@ -77,10 +77,7 @@ TEST_F(MainWindowTest, RoundsThroughTheTrayKeepTheSizeAtEveryDpi) {
             const RECT before = Describe(dpiMain).rect;
             // The strip's middle is clear of the menu icon, the badge and the window buttons.
             const POINT strip{before.left + 500, before.top + 20};
-            // The stand-in desktop, activated while the window was away, can stay over it; the
-            // real desktop stays below every window.
-            if (HWND desktop = FindWindowW(L"Progman", nullptr))
-                SetWindowPos(desktop, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            RaiseOnScreen(dpiMain);
             ASSERT_TRUE(WaitFor([&] { return WindowFromPoint(strip) == dpiMain; }));
             ASSERT_TRUE(DragWindowByMoveLoop(dpiMain, strip.x, strip.y, strip.x - 30, strip.y - 10));
             const RECT moved = Describe(dpiMain).rect;

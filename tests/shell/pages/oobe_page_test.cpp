@@ -151,10 +151,7 @@ TEST_F(OobePageTest, CloseMarkHidesTheWindowToTheTray) {
     EXPECT_TRUE(program.Running());
     PostMessageW(main, 1124, 101, WM_LBUTTONUP);  // the tray icon
     EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(main) != FALSE; }, 5000));
-    // The stand-in desktop, activated while the window was away, can stay over it on the
-    // screen; the real desktop stays below every window.
-    if (HWND desktop = FindWindowW(L"Progman", nullptr))
-        SetWindowPos(desktop, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    RaiseOnScreen(main);
     const bool faced = PixelIs(main, w - 278, h - 118, kCardFace, 5000);
     POINT at{w - 278, h - 118};
     ClientToScreen(main, &at);

@@ -327,6 +327,14 @@ bool InMoveSizeLoop(HWND window) {
 
 }  // namespace
 
+void RaiseOnScreen(HWND window) {
+    // A move to the top that changes nothing in the window order is skipped: go through the
+    // topmost band, whose every change restacks the window on the screen.
+    const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, flags);
+    SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
+}
+
 bool DragWindowByMoveLoop(HWND window, int fromX, int fromY, int toX, int toY, int steps) {
     auto button = [](DWORD flags) {
         INPUT input{};

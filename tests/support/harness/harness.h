@@ -84,6 +84,10 @@ bool SendClickClient(HWND hwnd, int x, int y);
 void PressKey(HWND hwnd, WPARAM key);
 // A real click through the system's input queue, at a screen point.
 void ClickScreen(int x, int y, bool right = false);
+// Restacks a top-level window on the screen where the window order already has it: on top.
+// Wine's X11 driver can leave a window that comes back from hiding under another on the
+// screen (pixels and presses go to that one) while the window order says it is above.
+void RaiseOnScreen(HWND window);
 // A real left-button drag through the system's input queue: pressed at the first screen
 // point, moved to the second in steps, released there.
 void DragScreen(int fromX, int fromY, int toX, int toY, int steps = 5);

@@ -95,6 +95,24 @@ def write_hotbar(folder, shown):
         path.unlink()
 
 
+def write_scoreboard(folder, rows):
+    """The desktop scoreboard with `rows` (text, kind) as its rows (kind 1 a live memory row), or none."""
+    components = folder / 'Components'
+    components.mkdir(parents=True, exist_ok=True)
+    path = components / 'Pavolet_Universal_Board.kxs'
+    if rows:
+        text = 'InitObject{y(200),orient(200),enable(1),wid(200),zindex(2)}\n'
+        text += ''.join(f'OriObject{{name("{name}"),type({kind})}}\n' for name, kind in rows)
+        path.write_bytes(text.replace('\n', '\r\n').encode('utf-8'))
+    elif path.exists():
+        path.unlink()
+
+
+BOARD_TEXT_ROWS = (('计分板', 0), ('尝试右键编辑/新建!', 0), ('拖动可以进行排序~', 0), ('↓试着使用待办事项↓', 0))
+# The five rows of a new board: its second shows the memory load.
+BOARD_FIRST_ROWS = (('计分板', 0), ('内存使用率', 1), *BOARD_TEXT_ROWS[1:])
+
+
 def linux_pids(exe_name):
     """The processes of this prefix running exe_name."""
     prefix = os.environ['WINEPREFIX']
@@ -191,6 +209,13 @@ def main():
         write_hotbar(folder, True)
         rows.append((f'main window hidden, hotbar and scene still, {idle_seconds} s', *measure(PROGRAM, idle_seconds)))
         write_hotbar(folder, False)
+        write_scoreboard(folder, BOARD_TEXT_ROWS)
+        rows.append((f'main window hidden, scoreboard of text rows still, {idle_seconds} s',
+                     *measure(PROGRAM, idle_seconds)))
+        write_scoreboard(folder, BOARD_FIRST_ROWS)
+        rows.append((f'main window hidden, new scoreboard (memory row), {idle_seconds} s',
+                     *measure(PROGRAM, idle_seconds)))
+        write_scoreboard(folder, ())
         write_settings(folder, VERSION, 0)
         rows.append((f'"Init" page shown, {page_seconds} s', *measure(PROGRAM, page_seconds)))
         write_settings(folder, VERSION - 1, 0)
@@ -204,11 +229,11 @@ def main():
     print('Pavolet beside a bare 1150 x 720 Direct2D window under Wine')
     print(f'  time to the main window, best of three warm starts: Pavolet {ours:.0f} ms, bare window {bare:.0f} ms, '
           f'ratio {ours / bare:.2f} (goal: at most 1.5)')
-    print(f'  {"state":<44} {"CPU, % of a core":>17} {"resident MB":>12}')
+    print(f'  {"state":<60} {"CPU, % of a core":>17} {"resident MB":>12}')
     for name, cpu, rss in rows:
-        print(f'  {name:<44} {cpu:>17.2f} {rss:>12.0f}')
+        print(f'  {name:<60} {cpu:>17.2f} {rss:>12.0f}')
     print('  goals: hidden with ten notes at most 0.2 %, hidden with 31 calendars and 31 clocks near 0 %,')
-    print('  hidden with the hotbar and its scene still near 0 %,')
+    print('  hidden with the hotbar and its scene still near 0 %, hidden with a scoreboard of text rows near 0 %,')
     print('  "Init" at most 0.5 %, first-run page at most 15 %;')
     print('  resident memory hidden with ten notes at most the bare window\'s + 40 MB')
 

@@ -41,7 +41,15 @@ BYTE gCountdownRunning = 0;
 int gCountdownSeconds = 0;
 
 std::function<std::uint64_t()> gFocusTickCount = [] { return static_cast<std::uint64_t>(GetTickCount64()); };
+std::function<SYSTEMTIME()> gFocusLocalTime;
 std::function<void()> gFocusCountdownBeep = [] { MessageBeep(0); };
+
+SYSTEMTIME FocusLocalTime() {
+    if (gFocusLocalTime) return gFocusLocalTime();
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    return now;
+}
 
 namespace {
 
@@ -150,9 +158,7 @@ void PaintArea(HWND hwnd, HDC hdc, const RECT& area) {
 }
 
 void OnPaint(HWND hwnd) {
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
-    gFocusSpaceShownMinute = now.wMinute;
+    gFocusSpaceShownMinute = FocusLocalTime().wMinute;
     PAINTSTRUCT ps;
     HDC hdc = BeginPaint(hwnd, &ps);
     PaintArea(hwnd, hdc, ps.rcPaint);
@@ -163,8 +169,7 @@ void OnPaint(HWND hwnd) {
 void OnTimer(HWND hwnd) {
     if (gFocusSpaceBackdropShown != 1) return;
     UpdateCurrentTask();
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
+    const SYSTEMTIME now = FocusLocalTime();
     RECT client{};
     GetClientRect(hwnd, &client);
     if (now.wMinute != gFocusSpaceShownMinute) {
@@ -345,8 +350,7 @@ void BuildBlurredDesktopSnapshot(HWND window) {
 }
 
 void DrawFocusSpaceClockHeader(HDC dc, int x, int y) {
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
+    const SYSTEMTIME now = FocusLocalTime();
     wchar_t text[64];
     swprintf(text, 64, L"%02d : %02d", now.wHour, now.wMinute);
     DrawTextAlignedWithFont(dc, x, y, 400, 120, text, 100, L"Segoe UI Bold", 2, kLight);

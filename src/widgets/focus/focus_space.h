@@ -40,9 +40,13 @@ extern int gStopwatchHours, gStopwatchMinutes, gStopwatchSeconds;
 extern BYTE gCountdownRunning;
 extern int gCountdownSeconds;
 
-// Seams: the monotonic clock in milliseconds and the sound at the countdown's zero.
+// Seams: the monotonic clock in milliseconds, the wall clock (empty: the system's local
+// time) and the sound at the countdown's zero.
 extern std::function<std::uint64_t()> gFocusTickCount;
+extern std::function<SYSTEMTIME()> gFocusLocalTime;
 extern std::function<void()> gFocusCountdownBeep;
+// The wall clock the focus space reads: the clock header, the current task, the offers.
+SYSTEMTIME FocusLocalTime();
 
 namespace Components::OpenSpace {
 

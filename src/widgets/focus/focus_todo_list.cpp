@@ -220,8 +220,7 @@ int AddNewTodo::HandleMouse() {
     }
     if (gMouseClicked == 1) {
         gMouseClicked = 0;
-        SYSTEMTIME now{};
-        GetLocalTime(&now);
+        const SYSTEMTIME now = FocusLocalTime();
         if (const auto answer = AskForTodoText(NewTodoOffer(now.wHour, now.wMinute))) {
             FocusSpaceTodoList.push_back(MakeRow(*answer, false));
             SortFocusSpaceTodos();

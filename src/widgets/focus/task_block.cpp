@@ -32,8 +32,7 @@ FocusTodoRow CurrentRow() {
 
 // True when what the block shows changed.
 bool TakeCurrentTask() {
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
+    const SYSTEMTIME now = FocusLocalTime();
     const std::vector<const FocusTodo*> entries = FocusSpaceTodoEntries();
     FocusCurrentTask task = FindFocusCurrentTask(entries, now.wHour, now.wMinute, now.wSecond);
     // What the block will show: a finished current entry is drawn idle.

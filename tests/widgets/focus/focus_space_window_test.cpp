@@ -38,6 +38,9 @@ protected:
         gLegacyWindows = 0;
         gMouseClicked = gMouseRightClicked = gMouseHovered = gMouseDown = 0;
         gFocusTickCount = [this] { return now; };
+        // A wall clock that stands still: the current task's remaining time, shown in
+        // minutes, must not change between a test's paint and its tick.
+        gFocusLocalTime = [] { return SYSTEMTIME{2026, 12, 6, 19, 12, 0, 30, 0}; };
         gFocusCountdownBeep = [this] { ++beeps; };
         gFocusStopwatch.Reset();
         gFocusCountdown.Reset();
@@ -49,8 +52,9 @@ protected:
         CloseFloatWindow();
         if (gFocusSpaceWindow) DestroyWindow(gFocusSpaceWindow);
         if (gPopupMenuWindow && IsWindow(gPopupMenuWindow)) DestroyWindow(gPopupMenuWindow);
-        PumpMessagesFor(20);
+        PumpMessagesFor(20);  // teardown: the closed windows' last messages go before the next test
         gFocusTickCount = [] { return static_cast<std::uint64_t>(GetTickCount64()); };
+        gFocusLocalTime = nullptr;
         gFocusCountdownBeep = [] { MessageBeep(0); };
         FocusSpaceTodoList.clear();
         gLocalStorage.root.reset();

@@ -100,7 +100,7 @@ protected:
         gMainWindow = nullptr;
         gBedPowerActions = savedActions_;
         gLaunchHandlers = savedHandlers_;
-        PumpMessagesFor(20);
+        PumpMessagesFor(20);  // teardown: the closed windows' last messages go before the next test
     }
 
     // The bed card's launch string, or the flat screen's command.
@@ -120,8 +120,7 @@ protected:
     }
     void Click(HWND mask, int x, int y) {
         pvtest::ClickClient(mask, x, y);
-        PumpUntil([] { return !gScreenMask || gMaskArmed == 1; }, 1000);
-        PumpMessagesFor(30);
+        EXPECT_TRUE(pvtest::PumpPosted());  // the click handled, and whatever it opened answered
     }
 
     std::vector<std::wstring> actions;
@@ -237,7 +236,7 @@ TEST_F(BedScreenTest, EscapeLeavesTheBed) {
     HWND mask = Open(true);
     ASSERT_NE(mask, nullptr);
     PostMessageW(mask, WM_KEYDOWN, 'A', 1);
-    PumpMessagesFor(50);
+    ASSERT_TRUE(pvtest::PumpPosted());
     ASSERT_TRUE(IsWindow(mask));
     PostMessageW(mask, WM_KEYDOWN, VK_ESCAPE, 1);
     EXPECT_TRUE(PumpUntil([] { return gScreenMask == nullptr; }));

@@ -96,7 +96,7 @@ protected:
         gShellOpen = ShellExecuteOpen;
         gChestPlaySound = PlayChestResourceSound;
         gLaunchHandlers = savedHandlers_;
-        PumpMessagesFor(20);
+        PumpMessagesFor(20);  // teardown: the closed windows' last messages go before the next test
     }
 
     // The settings each opening reads.
@@ -241,7 +241,7 @@ TEST_F(ChestWindowTest, ADropOnItsOwnSlotShowsTheIconAgain) {
     EXPECT_EQ(gChestInventory.slots[5], kNotepad);
     // Right releases on a slot without a path carry nothing.
     ClickSlot(chest, 6, true);
-    PumpMessagesFor(50);
+    ASSERT_TRUE(pvtest::PumpPosted());
     EXPECT_EQ(gChestDragging, 0);
 }
 
@@ -250,7 +250,7 @@ TEST_F(ChestWindowTest, AClickOnTheFaceKeepsItAndOneOutsideClosesAndSavesIt) {
     ASSERT_NE(chest, nullptr);
     const POINT o = Origin(1.0);
     pvtest::ClickClient(chest, o.x + 200, o.y + 230);  // the face between the rows
-    PumpMessagesFor(100);
+    ASSERT_TRUE(pvtest::PumpPosted());
     ASSERT_TRUE(IsWindow(chest));
     EXPECT_FALSE(fs::exists(ChestFilePath()));
     pvtest::ClickClient(chest, o.x - 20, o.y + 100);
@@ -266,7 +266,7 @@ TEST_F(ChestWindowTest, EAndEscapeCloseIt) {
         HWND chest = OpenAtRest();
         ASSERT_NE(chest, nullptr);
         PostMessageW(chest, WM_KEYDOWN, 'Q', 1);  // other keys do nothing
-        PumpMessagesFor(50);
+        ASSERT_TRUE(pvtest::PumpPosted());
         ASSERT_TRUE(IsWindow(chest));
         gChestOpenLatch = 1;  // the hotbar opened it
         PostMessageW(chest, WM_KEYDOWN, key, 1);
@@ -331,7 +331,7 @@ TEST_F(ChestWindowTest, SlotClicksLaunchThroughTheShellWithTheirBlanks) {
     ASSERT_NE(chest, nullptr);
     ClickSlot(chest, 3, false);  // two characters: nothing to launch
     ClickSlot(chest, 4, false);  // an empty slot
-    PumpMessagesFor(100);
+    ASSERT_TRUE(pvtest::PumpPosted());
     ASSERT_TRUE(IsWindow(chest));
     EXPECT_TRUE(shell.empty());
 
@@ -423,12 +423,12 @@ TEST_F(ChestWindowTest, AClickDuringTheSlideClosesOnceAndLaunchesNothing) {
     Tick(chest, 5);
     const POINT c = SlotCentre(1, 1.0);
     PostMessageW(chest, WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y + gChestSlots[0]->y - SlotCorner(1, 1.0).y));
-    PumpMessagesFor(30);
+    ASSERT_TRUE(pvtest::PumpPosted());
     ASSERT_EQ(gChestClosing, 1);
     KillTimer(chest, kChestSlideTimer);
     const double step = gChestSlideStep;
     PostMessageW(chest, WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
-    PumpMessagesFor(30);
+    ASSERT_TRUE(pvtest::PumpPosted());
     EXPECT_EQ(gChestSlideStep, step);  // a second click does not start the close again
     Tick(chest, kChestSlideTicks);
     EXPECT_FALSE(IsWindow(chest));

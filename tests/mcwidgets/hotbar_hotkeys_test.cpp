@@ -10,6 +10,7 @@
 
 #include "chest_test_util.h"
 #include "support/harness/harness.h"
+#include "support/input_taken.h"
 #include "ui/app_window.h"
 #include "ui/dpi_scale.h"
 #include "ui/drawing/d2d_factory.h"
@@ -119,10 +120,13 @@ void SendKey(WORD key, bool up) {
     SendInput(1, &input, sizeof input);
 }
 
-void Chord(std::initializer_list<WORD> keys) {
+// Presses the keys in order and lets them go in reverse; true once the last release was handled.
+bool Chord(const pvtest::InputTaken& input, std::initializer_list<WORD> keys) {
+    const WORD last = *keys.begin();
+    const int before = input.KeyUps(last);
     for (WORD k : keys) SendKey(k, false);
     for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) SendKey(*it, true);
-    PumpMessagesFor(60);
+    return input.WaitKeyUp(last, before);
 }
 
 class HotkeySettingsTest : public testing::Test {
@@ -148,7 +152,7 @@ protected:
         gRegisterHotKey = [](HWND w, int id, UINT m, UINT k) { return RegisterHotKey(w, id, m, k); };
         gUnregisterHotKey = [](HWND w, int id) { return UnregisterHotKey(w, id); };
         pvtest::CloseOwnNotices(L"");
-        PumpMessagesFor(20);
+        PumpMessagesFor(20);  // teardown: the closed windows' last messages go before the next test
     }
     static HWND Settings() { return FindWindowW(kHotkeySettingsClass, kHotkeySettingsTitle); }
     static POINT At(HWND w, int x, int y) {
@@ -160,23 +164,23 @@ protected:
         OpenHotkeySettings();
         HWND w = Settings();
         if (w) PumpUntil([&] { return GetForegroundWindow() == w; }, 3000);
-        PumpMessagesFor(50);
+        EXPECT_TRUE(pvtest::PumpPosted());
+        if (w) UpdateWindow(w);
         return w;
     }
     // Rests on a field (y 135, 220, 305), clicks it clear and records the chord.
     void Record(HWND w, int fieldY, std::initializer_list<WORD> keys) {
         const POINT p = At(w, 100, fieldY + 17);
-        pvtest::ClickScreen(p.x, p.y);
-        PumpMessagesFor(40);
-        Chord(keys);
+        ASSERT_TRUE(input.Click(p.x, p.y));
+        ASSERT_TRUE(Chord(input, keys));
     }
     void ClickConfirm(HWND w) {
         const POINT p = At(w, 380 - 140 + 50, 460 - 75 + 17);
-        pvtest::ClickScreen(p.x, p.y);
-        PumpMessagesFor(60);
+        ASSERT_TRUE(input.Click(p.x, p.y));
     }
 
     Recorder recorder;
+    pvtest::InputTaken input;
     HWND main_ = nullptr;
 };
 
@@ -202,8 +206,7 @@ TEST_F(HotkeySettingsTest, OneCentredWindowShowsTheFileAndRecordedKeysAreSavedAn
     Record(w, 135, {VK_CONTROL, 'H'});
     Record(w, 220, {VK_MENU, VK_SHIFT, 'T'});
     const POINT clear = At(w, 100, 305 + 17);
-    pvtest::ClickScreen(clear.x, clear.y);
-    PumpMessagesFor(40);
+    ASSERT_TRUE(input.Click(clear.x, clear.y));
     EXPECT_EQ(gHideHotkeyField->keys, (HotkeyEntry{L"CTRL", L"H"}));
     EXPECT_EQ(gPinHotkeyField->keys, (HotkeyEntry{L"ALT", L"SHIFT", L"T"}));
     ClickConfirm(w);

@@ -92,7 +92,7 @@ protected:
         }
         while (HWND emitter = FindWindowW(kEmitterClass, kEmitterTitle)) DestroyWindow(emitter);
         gHotbarSceneSources = savedSources_;
-        PumpMessagesFor(20);
+        PumpMessagesFor(20);  // teardown: the closed windows' last messages go before the next test
     }
 
     HWND Show(const std::string& settings) {
@@ -100,7 +100,7 @@ protected:
         WriteFile(ChestFilePath(), MainFile());
         LoadHotbar();
         HWND bar = FindHotbarWindow();
-        if (bar) PumpMessagesFor(30);
+        EXPECT_TRUE(!bar || pvtest::PumpPosted());
         return bar;
     }
 

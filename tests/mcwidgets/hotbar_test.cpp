@@ -19,6 +19,7 @@
 #include "shell/launch_router.h"
 #include "shell/shell_open.h"
 #include "support/harness/harness.h"
+#include "support/input_taken.h"
 #include "ui/app_window.h"
 #include "ui/controls/animation_timer.h"
 #include "ui/controls/click_model.h"
@@ -129,7 +130,7 @@ protected:
         gShellOpen = ShellExecuteOpen;
         gHotbarOpenChest = savedOpenChest_;
         gLaunchHandlers = savedHandlers_;
-        PumpMessagesFor(20);
+        PumpMessagesFor(20);  // teardown: the closed windows' last messages go before the next test
     }
 
     // A prepared hotbar file and chest, restored as at start-up.
@@ -138,7 +139,7 @@ protected:
         WriteFile(ChestFilePath(), MainFile(items));
         LoadHotbar();
         HWND bar = FindHotbarWindow();
-        if (bar) PumpMessagesFor(30);
+        EXPECT_TRUE(!bar || pvtest::PumpPosted());
         return bar;
     }
 
@@ -161,6 +162,7 @@ protected:
 
     std::vector<std::wstring> launches;
     int chestOpenings = 0;
+    pvtest::InputTaken input_;
     static pvtest::DesktopShell* shell_;
 
 private:
@@ -336,8 +338,7 @@ TEST_F(HotbarTest, ClickLaunchesDroppedFilesBecomeTheItemAndAMoveRewritesTheFile
     ASSERT_NE(bar, nullptr);
     for (int slot : {0, 1, 2, 3}) {
         POINT c = SlotCentre(bar, slot);
-        pvtest::ClickScreen(c.x, c.y);
-        PumpMessagesFor(30);
+        ASSERT_TRUE(input_.Click(c.x, c.y));
     }
     EXPECT_EQ(launches, (std::vector<std::wstring>{L"open|explorer.exe|\"C:\\My Apps\\tool.lnk\"",
                                                    L"open|" + kNotepad + L"|-"}));

@@ -91,7 +91,7 @@ protected:
         gBoardReadings = savedReadings_;
         gCurrentTaskTickerHook = nullptr;
         gBoardTextObserver = nullptr;
-        PumpMessagesFor(20);
+        PumpMessagesFor(20);  // teardown: the closed windows' last messages go before the next test
     }
 
     static std::wstring Path() { return ScoreBoardFilePath(); }

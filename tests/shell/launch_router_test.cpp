@@ -66,8 +66,6 @@ HWND MakeWindow(const wchar_t* className, const wchar_t* title, WNDPROC proc, in
     return hwnd;
 }
 
-void PumpFor(unsigned ms) { PumpMessagesFor(ms); }
-
 using pvtest::PumpUntil;
 
 HWND FindOwn(const wchar_t* className, const wchar_t* title) {
@@ -126,7 +124,7 @@ protected:
         gShellOpen = ShellExecuteOpen;
         gLaunchHandlers = savedHandlers_;
         gDataPaths = savedPaths_;
-        PumpFor(20);
+        PumpMessagesFor(20);  // teardown: the closed windows' last messages go before the next test
     }
 
     int Run(const wchar_t* command, HWND caller = nullptr) {

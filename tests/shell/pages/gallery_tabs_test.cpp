@@ -42,7 +42,7 @@ protected:
         gStopAnimations = 1;
         pvtest::SetCursorAndSettle(2, 2);
         if (main) SendMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(900, 600));
-        PumpMessagesFor(100);
+        PumpMessagesFor(100);  // teardown: the hover ends and its repaint goes before the next test
         gStopAnimations = 0;
         RegisterTab(2, nullptr);
         RegisterTab(3, nullptr);

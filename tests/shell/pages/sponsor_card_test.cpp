@@ -33,7 +33,7 @@ protected:
         gCategoryOpen = 0;
         pvtest::SetCursorAndSettle(2, 2);
         SendMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(900, 600));
-        PumpMessagesFor(100);
+        PumpMessagesFor(100);  // teardown: the hover ends and its repaint goes before the next test
         pagetest::HideMainWindow();
     }
     COLORREF Pixel(int x, int y) const { return pvtest::ClientPixel(main, x, y); }

@@ -39,7 +39,7 @@ protected:
     void TearDown() override {
         pvtest::SetCursorAndSettle(2, 2);
         SendMessageW(main, WM_MOUSEMOVE, 0, MAKELPARAM(900, 600));
-        PumpMessagesFor(50);
+        PumpMessagesFor(50);  // teardown: the hover ends and its repaint goes before the next test
         gThemePalette = ThemePalette{};
         UpdateThemePalette();
         gNavBarCacheValid = 0;

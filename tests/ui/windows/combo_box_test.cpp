@@ -104,7 +104,7 @@ protected:
         for (HWND w : others) DestroyWindow(w);
         if (main) DestroyWindow(main);
         if (ownMainClass) UnregisterClassW(L"PAVOLET", GetModuleHandleW(nullptr));
-        PumpMessagesFor(20);
+        PumpMessagesFor(20);  // teardown: the closed windows' last messages go before the next test
         gDpiScale = 1.0;
         gComboClick = nullptr;
     }

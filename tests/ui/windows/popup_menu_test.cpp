@@ -25,8 +25,6 @@ constexpr wchar_t kMenuClass[] = L"Pavolet.iContainerctl";
 
 using pvtest::PumpUntil;
 
-void PumpFor(int ms) { PumpMessagesFor(static_cast<unsigned>(ms)); }
-
 // Keeps the cursor at a screen point while waiting (other programs on the display may move it).
 bool HoldCursorUntil(int x, int y, const std::function<bool()>& done, int timeoutMs = 3000) {
     return PumpUntil([&] {
@@ -157,7 +155,7 @@ protected:
             DestroyWindow(menu);
         }
         for (HWND w : others) DestroyWindow(w);
-        PumpFor(20);
+        PumpMessagesFor(20);  // teardown: the closed windows' last messages go before the next test
         gDpiScale = 1.0;
     }
 

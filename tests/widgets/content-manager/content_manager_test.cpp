@@ -60,14 +60,13 @@ protected:
         EXPECT_TRUE(PumpUntil([&] { return (manager = Manager()) && IsWindowVisible(manager) && gComMgrControls.window == manager; }));
 
         if (bar && IsWindow(bar)) DestroyWindow(bar);
-        PumpMessagesFor(20);
+        EXPECT_TRUE(pvtest::PumpPosted());
         return manager;
     }
     void ClickManager(int x, int y) {
         POINT p{x, y};
         ClientToScreen(Manager(), &p);
-        AsUser([&] { pvtest::ClickScreen(p.x, p.y); });
-        PumpMessagesFor(20);
+        EXPECT_TRUE(ClickHandled(p.x, p.y));
     }
     void SelectTab(int tab) {
         ClickManager(88, 117 + 50 * tab);
@@ -91,7 +90,7 @@ protected:
             lastDialogOwner = dialog->owner_;
             lastDialogFilter = dialog->firstFilter_;
         }
-        PumpMessagesFor(30);
+        ASSERT_TRUE(pvtest::PumpPosted());
     }
     std::wstring File(const wchar_t* name) {
         const std::wstring path = std::wstring(gDataPaths.componentsDir) + L"\\" + name;

@@ -88,7 +88,8 @@ protected:
             return w && w != previous && IsWindowVisible(w) && gAppearancePanel->window == w &&
                    gAppearancePanel->children.size() >= 6;
         }));
-        PumpMessagesFor(20);
+        EXPECT_TRUE(pvtest::PumpPosted());
+        if (w) UpdateWindow(w);
         return w;
     }
     SIZE Client() const {
@@ -99,8 +100,7 @@ protected:
     void ClickWindow(int x, int y) {
         POINT p{x, y};
         ClientToScreen(gAppearanceWindow, &p);
-        AsUser([&] { pvtest::ClickScreen(p.x, p.y); });
-        PumpMessagesFor(30);
+        EXPECT_TRUE(ClickHandled(p.x, p.y));
     }
     // The colour dialog answered from a second thread: red accepted, or cancelled.
     std::thread AnswerColourDialog(bool red) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "ui/app_window.h"
 #include "ui/util/windows_version.h"
 #include "support/harness/harness.h"
+#include "support/input_taken.h"
 #include "support/window_test_util.h"
 #include "ui/dpi_scale.h"
 #include "ui/windows/message_pump.h"
@@ -34,12 +36,12 @@ using uitest::PumpUntil;
 
 // Runs the user's input on a thread of its own while this thread serves the windows.
 inline void AsUser(const std::function<void()>& input) {
-    bool done = false;
+    std::atomic<bool> done{false};
     std::thread user([&] {
         input();
         done = true;
     });
-    while (!done) PumpMessagesFor(2);
+    PumpUntil([&] { return done.load(); }, 30000);
     user.join();
 }
 
@@ -98,7 +100,7 @@ protected:
         gShellOpen = ShellExecuteOpen;
         gStickyNoteHooks = {};
         gNoteActionHooks = {};
-        PumpMessagesFor(20);
+        PumpMessagesFor(20);  // teardown: the closed windows' last messages go before the next test
         shell.Stop();
     }
 
@@ -120,7 +122,7 @@ protected:
                 if (!Note(entry.first) || !IsWindowVisible(Note(entry.first))) return false;
             return true;
         }));
-        PumpMessagesFor(20);
+        ASSERT_TRUE(pvtest::PumpPosted());
     }
 
     static StickyNoteRecord At(int x, int y, int cx, int cy) {
@@ -147,6 +149,14 @@ protected:
         return PumpUntil([&] { return buttonUps > before; });
     }
 
+    // A real left click at the screen point on any window of this thread; returns once
+    // its release has been handled.
+    bool ClickHandled(int x, int y) {
+        const int before = input.Mouse(WM_LBUTTONUP);
+        AsUser([&] { pvtest::ClickScreen(x, y); });
+        return input.WaitMouse(WM_LBUTTONUP, before);
+    }
+
     // A real right click at the screen point opens the note's action bar there, then a real
     // click on the bar at (tileX, tileY) of it. Returns the bar (null when it did not open).
     HWND ClickActionBarTile(int x, int y, int tileX, int tileY) {
@@ -170,6 +180,7 @@ protected:
     pvtest::DesktopShell shell;
     std::vector<ShellCall> shellCalls;
     int buttonUps = 0;
+    pvtest::InputTaken input;
     HWND mainWindow = nullptr;
     bool ownMainClass = false;
 };

@@ -4,6 +4,7 @@
 
 #include <shlobj.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -187,22 +188,25 @@ struct Sweep {
 
 Sweep SweepCursor(const std::vector<POINT>& path) {
     Sweep seen;
-    bool done = false;
+    std::atomic<bool> done{false};
     std::thread user([&] {
         for (POINT p : path) {
             pvtest::SetCursorAndSettle(p.x, p.y);
-            Sleep(40);
+            Sleep(40);  // input pacing: the cursor rests at each point as a hand's would
         }
         done = true;
     });
-    while (!done) {
-        PumpMessagesFor(2);
-        const auto emitters = WindowsOfClass(kEmitterClass);
-        seen.mostEmitters = std::max(seen.mostEmitters, emitters.size());
-        seen.emitters.insert(emitters.begin(), emitters.end());
-        for (HWND w : WindowsOfClass(L"Pavolet.iContainerctl")) seen.menus.insert(w);
-        for (HWND w : WindowsOfClass(L"Pavolet.Class.TessikComponents")) seen.cards.insert(w);
-    }
+    // Looks after every short run of messages while the cursor moves.
+    PumpUntil(
+        [&] {
+            const auto emitters = WindowsOfClass(kEmitterClass);
+            seen.mostEmitters = std::max(seen.mostEmitters, emitters.size());
+            seen.emitters.insert(emitters.begin(), emitters.end());
+            for (HWND w : WindowsOfClass(L"Pavolet.iContainerctl")) seen.menus.insert(w);
+            for (HWND w : WindowsOfClass(L"Pavolet.Class.TessikComponents")) seen.cards.insert(w);
+            return done.load();
+        },
+        30000);
     user.join();
     return seen;
 }

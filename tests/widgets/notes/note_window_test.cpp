@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "shell/main_window.h"
 #include "shell/pages/tip_panel.h"
 #include "support/harness/harness.h"
+#include "support/input_taken.h"
 #include "ui/dpi_scale.h"
 #include "ui/messages.h"
 #include "ui/util/windows_version.h"
@@ -109,11 +111,12 @@ protected:
     // The start-up restore: every slot with force 0.
     static void Restore() {
         for (int slot = 1; slot <= 31; ++slot) ASSERT_EQ(CreateStickyNoteWindow(slot, 0), 1);
-        PumpMessagesFor(30);
+        ASSERT_TRUE(pvtest::PumpPosted());
     }
 
     pvtest::DesktopShell shell;
     std::vector<TipRequest> tips;
+    pvtest::InputTaken input;
 };
 
 TEST_F(NoteWindowTest, NotesComeBackAtTheirGeometryAmongTheDesktopIcons) {
@@ -316,10 +319,16 @@ TEST_F(NoteWindowTest, DraggingTheTopBandMovesTheNote) {
     StartShell();
     ASSERT_EQ(CreateNewStickyNoteOfKind(400, 300, 200, 120, nullptr, L"NULL", L"NULL"), 1);
     HWND note = NoteOfSlot(1);
-    std::thread mouse([] { pvtest::DragScreen(450, 310, 550, 390, 10); });
-    PumpMessagesFor(1200);
+    const int releases = input.Mouse(WM_LBUTTONUP);
+    std::atomic<bool> dragged{false};
+    std::thread mouse([&] {
+        pvtest::DragScreen(450, 310, 550, 390, 10);
+        dragged = true;
+    });
+    pvtest::PumpUntil([&] { return dragged.load(); }, 10000);
     mouse.join();
-    PumpMessagesFor(100);
+    // The move loop took the release and ended before its handler returned.
+    ASSERT_TRUE(input.WaitMouse(WM_LBUTTONUP, releases));
     const RECT r = pvtest::Describe(note).rect;
     EXPECT_EQ(r.left, 500);
     EXPECT_EQ(r.top, 380);
@@ -367,14 +376,16 @@ TEST_F(NoteWindowTest, HoverFadeAndPopAnimationRunOnTheirTimers) {
         GetLayeredWindowAttributes(note, nullptr, &a, nullptr);
         return a;
     };
-    SetTimer(note, kNoteTimerFadeIn, 5, nullptr);
-    PumpMessagesFor(600);
+    // The timers' ticks are sent here; their periods never come round during the test.
+    constexpr UINT kNever = 3'600'000;
+    SetTimer(note, kNoteTimerFadeIn, kNever, nullptr);
+    ASSERT_TRUE(pvtest::FireTimer(note, kNoteTimerFadeIn, 30));
     EXPECT_EQ(alpha(), 60);
     EXPECT_EQ(gStickyNotes[1].fadeStep, 30);
     // Each fade ends its own timer (a timer still running could be killed here).
     EXPECT_FALSE(KillTimer(note, kNoteTimerFadeIn));
-    SetTimer(note, kNoteTimerFadeOut, 5, nullptr);
-    PumpMessagesFor(600);
+    SetTimer(note, kNoteTimerFadeOut, kNever, nullptr);
+    ASSERT_TRUE(pvtest::FireTimer(note, kNoteTimerFadeOut, 29));
     EXPECT_EQ(alpha(), 1);
     EXPECT_EQ(gStickyNotes[1].fadeStep, 1);
     EXPECT_FALSE(KillTimer(note, kNoteTimerFadeOut));
@@ -384,9 +395,10 @@ TEST_F(NoteWindowTest, HoverFadeAndPopAnimationRunOnTheirTimers) {
 
     // The pop shrinks the note a little, then gives it its exact geometry back.
     int smallest = 200;
-    SetTimer(note, kNoteTimerPop, 5, nullptr);
-    for (int i = 0; i < 60; ++i) {
-        PumpMessagesFor(5);
+    SetTimer(note, kNoteTimerPop, kNever, nullptr);
+    // Ticks until the pop is back at rest, where it ends its timer.
+    for (int i = 0; i < 60 && (i == 0 || gStickyNotes[1].popProgress != 0); ++i) {
+        ASSERT_TRUE(pvtest::FireTimer(note, kNoteTimerPop));
         smallest = std::min<int>(smallest, pvtest::Describe(note).rect.right - pvtest::Describe(note).rect.left);
     }
     EXPECT_LT(smallest, 200);
@@ -459,7 +471,7 @@ TEST_F(NoteWindowTest, ShutdownCommandClosesEveryNoteWithoutTouchingTheFile) {
     const std::string before = ReadNoteFile();
     ASSERT_EQ(OurNotes().size(), 3u);
     ShutDownStickyNotes();
-    PumpMessagesFor(300);
+    ASSERT_TRUE(pvtest::PumpPosted());  // the messages it posted to the notes
     EXPECT_TRUE(OurNotes().empty());
     EXPECT_EQ(gLiveNoteCount, 0);
     EXPECT_EQ(ReadNoteFile(), before);

@@ -81,7 +81,7 @@ protected:
         DestroyWindow(helper);
         gDesktopPainter = {};
         gAppSettings = {};
-        PumpMessagesFor(10);
+        PumpMessagesFor(10);  // teardown: the closed windows' last messages go before the next test
     }
 
     // The settings file as the program writes it, with this stored form.

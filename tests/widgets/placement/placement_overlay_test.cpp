@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -13,6 +12,7 @@
 #include "shell/launch_router.h"
 #include "shell/main_window.h"
 #include "support/harness/harness.h"
+#include "support/input_taken.h"
 #include "ui/controls/click_model.h"
 #include "ui/util/windows_version.h"
 #include "ui/windows/message_pump.h"
@@ -68,14 +68,6 @@ void SendButton(DWORD flags) {
     SendInput(1, &input, sizeof input);
 }
 
-// Mouse messages this thread has taken from its queue, by message. The thread hook
-// sees each just before it is handled, and PumpUntil looks after handling.
-std::map<WPARAM, int> gMouseTaken;
-LRESULT CALLBACK CountMouseMessage(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HC_ACTION) ++gMouseTaken[wParam];
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
 int Brightness(COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c); }
 
 // The overlay driven through real mouse input; its creators are recorders.
@@ -94,18 +86,15 @@ protected:
         gPlacementClockCreator = RecordClock;
         main_ = StartFakeMainWindow();
         pvtest::SetCursorAndSettle(5, 900);
-        gMouseTaken.clear();
-        hook_ = SetWindowsHookExW(WH_MOUSE, CountMouseMessage, nullptr, GetCurrentThreadId());
     }
     void TearDown() override {
-        if (hook_) UnhookWindowsHookEx(hook_);
         if (HWND overlay = FindOverlay()) DestroyWindow(overlay);
         DestroyWindow(main_);
         gPlacementNoteCreator = savedNote_;
         gPlacementClockCreator = savedClock_;
         gLegacyWindows = 0;
         gMouseDown = 0;
-        PumpMessagesFor(20);
+        PumpMessagesFor(20);  // teardown: the closed windows' last messages go before the next test
     }
 
     // Opens a sticky-note overlay and waits for its banner to have eased in.
@@ -119,8 +108,8 @@ protected:
 
     // Real input on a second thread while this thread serves the overlay; true once this
     // thread has handled the release.
-    static bool Drag(int fromX, int fromY, int toX, int toY) {
-        const int releases = gMouseTaken[WM_LBUTTONUP];
+    bool Drag(int fromX, int fromY, int toX, int toY) {
+        const int releases = input_.Mouse(WM_LBUTTONUP);
         std::atomic<bool> done{false};
         std::thread user([&] {
             pvtest::DragScreen(fromX, fromY, toX, toY);
@@ -128,14 +117,14 @@ protected:
         });
         PumpUntil([&] { return done.load(); }, 10000);
         user.join();
-        return PumpUntil([&] { return gMouseTaken[WM_LBUTTONUP] > releases; });
+        return input_.WaitMouse(WM_LBUTTONUP, releases);
     }
     // Presses or releases the real button; true once this thread has handled it.
-    static bool Press(DWORD flags) {
-        const WPARAM message = flags == MOUSEEVENTF_LEFTDOWN ? WM_LBUTTONDOWN : WM_LBUTTONUP;
-        const int before = gMouseTaken[message];
+    bool Press(DWORD flags) {
+        const UINT message = flags == MOUSEEVENTF_LEFTDOWN ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+        const int before = input_.Mouse(message);
         SendButton(flags);
-        return PumpUntil([&] { return gMouseTaken[message] > before; });
+        return input_.WaitMouse(message, before);
     }
     // Moves the real cursor with the button as it is, until the rectangle measures this.
     static bool MoveTo(int x, int y, int width, int height) {
@@ -147,7 +136,7 @@ protected:
     }
 
 private:
-    HHOOK hook_ = nullptr;
+    pvtest::InputTaken input_;
     HWND main_ = nullptr;
     NoteCreator savedNote_ = nullptr;
     ClockCreator savedClock_ = nullptr;
@@ -368,7 +357,7 @@ protected:
         gStickyNoteHooks = {};
         gMouseDown = 0;
         shell.Stop();
-        PumpMessagesFor(20);
+        PumpMessagesFor(20);  // teardown: the closed windows' last messages go before the next test
     }
 
     pvtest::DesktopShell shell;

@@ -158,7 +158,7 @@ TEST_F(WallpaperControlTest, OneChangeAtATimeInTheIconsFormerHostThenTheShellAsB
     std::thread watcher([&] {
         while (!checked) {
             notices += pvtest::CloseMessageBoxes(GetCurrentProcessId());
-            Sleep(20);
+            Sleep(20);  // a watcher's poll, for as long as the check runs
         }
     });
     // Set so that a check that went ahead would only show its notice, never restart the tests.

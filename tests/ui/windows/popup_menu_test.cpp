@@ -32,7 +32,8 @@ bool HoldCursorUntil(int x, int y, const std::function<bool()>& done, int timeou
         return done();
     }, timeoutMs);
 }
-void HoldCursorFor(int x, int y, int ms) { HoldCursorUntil(x, y, [] { return false; }, ms); }
+// The menu's fade timer (10 ms): the tests stop it and send its ticks themselves.
+constexpr UINT_PTR kMenuFadeTimer = 1;
 
 // A screen-sized wallpaper snapshot: blue left of x 500, red from there on.
 class TestBackdrop {
@@ -383,7 +384,10 @@ TEST_F(PopupMenuTest, OnlyCloseMode1FadesBeforeTheCursorFirstEnters) {
         PopupMenuDescriptor d = Rows({L"One", L"Two"});
         d.closeMode = c.mode;
         HWND menu = OpenAt(400, 300, d);
-        HoldCursorFor(400, 300, 300);
+        // A tick of the fade timer, when one runs, with the cursor where it opened the menu.
+        pvtest::SetCursorAndSettle(400, 300);
+        const bool fading = KillTimer(menu, kMenuFadeTimer) != FALSE;
+        ASSERT_TRUE(!fading || pvtest::FireTimer(menu, kMenuFadeTimer));
         EXPECT_EQ(Alpha(menu), c.alpha);
     }
 }
@@ -425,7 +429,9 @@ TEST_F(PopupMenuTest, AShadowedMenuGetsItsShadowAndIgnoresTheCursor) {
 
     pvtest::SetCursorAndSettle(r.left + 50, r.top + 50);
     SendMessageW(menu, WM_MOUSEMOVE, 0, MAKELPARAM(50, 50));
-    HoldCursorFor(1500, 900, 600);
+    // The cursor leaves: the leave starts the fade timer, whose ticks leave this menu alone.
+    ASSERT_TRUE(HoldCursorUntil(1500, 900, [&] { return KillTimer(menu, kMenuFadeTimer) != FALSE; }));
+    ASSERT_TRUE(pvtest::FireTimer(menu, kMenuFadeTimer, 10));
     EXPECT_TRUE(IsWindow(menu));
 
     // A real click elsewhere takes the activation.

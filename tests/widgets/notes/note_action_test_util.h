@@ -149,12 +149,24 @@ protected:
         return PumpUntil([&] { return buttonUps > before; });
     }
 
-    // A real left click at the screen point on any window of this thread; returns once
-    // its release has been handled.
-    bool ClickHandled(int x, int y) {
-        const int before = input.Mouse(WM_LBUTTONUP);
-        AsUser([&] { pvtest::ClickScreen(x, y); });
-        return input.WaitMouse(WM_LBUTTONUP, before);
+    // A real left click at the screen point on a window of this thread, once one lies
+    // there; returns once its release has been handled.
+    testing::AssertionResult ClickHandled(int x, int y) {
+        const POINT p{x, y};
+        HWND hit = nullptr;
+        const bool ours = PumpUntil([&] {
+            hit = WindowFromPoint(p);
+            return hit && GetWindowThreadProcessId(hit, nullptr) == GetCurrentThreadId();
+        });
+        if (ours) {
+            const int before = input.Mouse(WM_LBUTTONUP);
+            AsUser([&] { pvtest::ClickScreen(x, y); });
+            if (input.WaitMouse(WM_LBUTTONUP, before)) return testing::AssertionSuccess();
+        }
+        const pvtest::WindowInfo w = pvtest::Describe(hit);
+        return testing::AssertionFailure() << "the click at " << x << "," << y << " was not handled here; under it: "
+                                           << testing::PrintToString(w.className) << " of process " << w.pid
+                                           << (ours ? "" : " (not this thread's)");
     }
 
     // A real right click at the screen point opens the note's action bar there, then a real

@@ -46,10 +46,19 @@ def write_settings(folder, version, hidemin):
         'New_Com_Scale(1.000000),New_Com_Fx(false),AppDir("C:\\\\Pavolet.exe"),BuildDate("Jan%201%202026")}\n###'))
 
 
-def write_notes(folder, count):
+def write_component(folder, name, data):
+    """Writes the widget file `name` in the data folder's Components with `data`, or removes it
+    when `data` is empty."""
     components = folder / 'Components'
     components.mkdir(parents=True, exist_ok=True)
-    notes = components / 'Pavolet_StickyNotes.kxs'
+    path = components / name
+    if data:
+        path.write_bytes(data)
+    elif path.exists():
+        path.unlink()
+
+
+def write_notes(folder, count):
     text = ''
     for slot in range(1, count + 1):
         x, y = 40 + 300 * ((slot - 1) % 5), 80 + 200 * ((slot - 1) // 5)
@@ -57,16 +66,11 @@ def write_notes(folder, count):
                  'launch("NULL"),theme(0),alpha(255),coltxt(1315860),cardsid(0),innerCards("NULL"),'
                  'QuickLaunchCards("NULL"),StatusDescription("NULL"),PathPt("NULL"),iScale(1.000000),'
                  'enable(1)}\n###\n')
-    if count:
-        notes.write_bytes(gbk_crlf(text))
-    elif notes.exists():
-        notes.unlink()
+    write_component(folder, 'Pavolet_StickyNotes.kxs', gbk_crlf(text) if count else b'')
 
 
 def write_calendars_and_clocks(folder, count):
     """`count` calendars and as many clocks, in a grid over the screen; none for 0."""
-    components = folder / 'Components'
-    components.mkdir(parents=True, exist_ok=True)
     calendars, clocks = '', ''
     for slot in range(1, 32):
         used = 1 if slot <= count else 0
@@ -76,36 +80,21 @@ def write_calendars_and_clocks(folder, count):
         clocks += (f'##{slot}\nObject{{x({x}),y({y + 120}),cy(30),launch("NULL"),theme(0),alpha(255),'
                    f'coltxt(16777215),FontFamily("Segoe%20UI%20Black"),enable({used})}}\n###\n')
     for name, text in (('Pavolet_Calendars.kxs', calendars), ('Pavolet_Clocks.kxs', clocks)):
-        path = components / name
-        if count:
-            path.write_bytes(gbk_crlf(text))
-        elif path.exists():
-            path.unlink()
+        write_component(folder, name, gbk_crlf(text) if count else b'')
 
 
 def write_hotbar(folder, shown):
     """The desktop hotbar with its scene (hearts, hunger, experience bar) at rest, or none."""
-    components = folder / 'Components'
-    components.mkdir(parents=True, exist_ok=True)
-    path = components / 'Pavolet_MCWidgets_Hotbar.kxs'
-    if shown:
-        path.write_bytes(gbk_crlf('##MC\nObject{x(300),y(300),z(2),tsz(50),Hp(1),custom(0),xpFntSz(12),'
-                                  'xpFnt(Mojang),xpType(0),enable(1)}\n###\n'))
-    elif path.exists():
-        path.unlink()
+    text = ('##MC\nObject{x(300),y(300),z(2),tsz(50),Hp(1),custom(0),xpFntSz(12),'
+            'xpFnt(Mojang),xpType(0),enable(1)}\n###\n')
+    write_component(folder, 'Pavolet_MCWidgets_Hotbar.kxs', gbk_crlf(text) if shown else b'')
 
 
 def write_scoreboard(folder, rows):
     """The desktop scoreboard with `rows` (text, kind) as its rows (kind 1 a live memory row), or none."""
-    components = folder / 'Components'
-    components.mkdir(parents=True, exist_ok=True)
-    path = components / 'Pavolet_Universal_Board.kxs'
-    if rows:
-        text = 'InitObject{y(200),orient(200),enable(1),wid(200),zindex(2)}\n'
-        text += ''.join(f'OriObject{{name("{name}"),type({kind})}}\n' for name, kind in rows)
-        path.write_bytes(text.replace('\n', '\r\n').encode('utf-8'))
-    elif path.exists():
-        path.unlink()
+    text = 'InitObject{y(200),orient(200),enable(1),wid(200),zindex(2)}\n'
+    text += ''.join(f'OriObject{{name("{name}"),type({kind})}}\n' for name, kind in rows)
+    write_component(folder, 'Pavolet_Universal_Board.kxs', text.replace('\n', '\r\n').encode('utf-8') if rows else b'')
 
 
 BOARD_TEXT_ROWS = (('计分板', 0), ('尝试右键编辑/新建!', 0), ('拖动可以进行排序~', 0), ('↓试着使用待办事项↓', 0))

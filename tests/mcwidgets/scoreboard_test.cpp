@@ -57,7 +57,7 @@ std::string Rows(const std::vector<std::pair<std::wstring, int>>& rows) {
 std::string DefaultRows() { return Rows({{kTitle, 0}, {kMemory, 1}, {kHint1, 0}, {kHint2, 0}, {kHint3, 0}}); }
 
 // Delivers the timer's tick as the timer would.
-void Tick(HWND hwnd, UINT_PTR id) { SendMessageW(hwnd, WM_TIMER, id, 0); }
+void Tick(HWND hwnd, UINT_PTR id) { ASSERT_TRUE(pvtest::FireTimer(hwnd, id)); }
 
 class ScoreBoardTest : public testing::Test {
 protected:

@@ -81,7 +81,7 @@ protected:
         pvtest::ClickClient(w, x, y, right);
         EXPECT_TRUE(pvtest::PumpPosted());
     }
-    static void Tick(HWND w) { SendMessageW(w, WM_TIMER, kFocusSpaceTimer, 0); }
+    static void Tick(HWND w) { ASSERT_TRUE(pvtest::FireTimer(w, kFocusSpaceTimer)); }
     // True when the point waits to be repainted.
     static bool Pending(HWND w, int x, int y) {
         HRGN region = CreateRectRgn(0, 0, 0, 0);

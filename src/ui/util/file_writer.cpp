@@ -14,6 +14,14 @@ namespace {
 
 constexpr wchar_t kTempMark[] = L".tmp";
 constexpr wchar_t kBackupSuffix[] = L".bak";
+// A reader that opened the old file without sharing its deletion (a scanner, a viewer)
+// holds the replace off for as long as it reads: the replace is tried again meanwhile.
+constexpr int kReplaceTries = 25;
+constexpr DWORD kReplaceRetryMs = 20;
+
+bool HeldByAnotherProgram(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION;
+}
 
 bool IsRunning(DWORD pid) {
     HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
@@ -81,13 +89,18 @@ bool WriteFileReplacing(const std::wstring& path, std::string_view bytes) {
     }
     ok = ok && FlushFileBuffers(file);
     CloseHandle(file);
-    const std::wstring backup = ok ? LinkPendingBackup(path) : std::wstring();
-    if (ok) ok = MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!ok) DeleteFileW(temp.c_str());
-    if (!backup.empty()) {
-        if (ok) MoveFileExW(backup.c_str(), (path + kBackupSuffix).c_str(), MOVEFILE_REPLACE_EXISTING);
-        else DeleteFileW(backup.c_str());
+    std::wstring backup;
+    for (int attempt = 1; ok; ++attempt) {
+        backup = LinkPendingBackup(path);
+        if (MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) break;
+        const DWORD error = GetLastError();
+        if (!backup.empty()) DeleteFileW(backup.c_str());
+        backup.clear();
+        ok = attempt < kReplaceTries && HeldByAnotherProgram(error);
+        if (ok) Sleep(kReplaceRetryMs);
     }
+    if (!ok) DeleteFileW(temp.c_str());
+    if (ok && !backup.empty()) MoveFileExW(backup.c_str(), (path + kBackupSuffix).c_str(), MOVEFILE_REPLACE_EXISTING);
     return ok;
 }
 

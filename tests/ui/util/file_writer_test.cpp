@@ -233,4 +233,32 @@ TEST(FileWriter, KeepsThePreviousFileAsBackupAndLeavesALiveWritersTemporary) {
     }
 }
 
+// A reader holding the old file open, as the C library's "rb" does (no sharing of its
+// deletion), only delays the replace; one that does not let go leaves the old file.
+TEST(FileWriter, WaitsForAReaderOfTheOldFileAndGivesUpOnOneThatKeepsIt) {
+    const fs::path folder = FreshFolder(L"held");
+    const std::wstring file = (folder / L"a.kxs").wstring();
+    ASSERT_TRUE(pv::WriteFileReplacing(file, "first"));
+
+    FILE* reader = _wfopen(file.c_str(), L"rb");
+    ASSERT_NE(reader, nullptr);
+    auto release = std::async(std::launch::async, [reader] {
+        Sleep(150);
+        fclose(reader);
+    });
+    EXPECT_TRUE(pv::WriteFileReplacing(file, "second"));
+    release.get();
+    EXPECT_EQ(pvtest::ReadBytes(file), "second");
+    EXPECT_EQ(pvtest::ReadBytes(file + L".bak"), "first");
+
+    reader = _wfopen(file.c_str(), L"rb");
+    ASSERT_NE(reader, nullptr);
+    EXPECT_FALSE(pv::WriteFileReplacing(file, "third"));
+    fclose(reader);
+    EXPECT_EQ(pvtest::ReadBytes(file), "second");
+    EXPECT_EQ(pvtest::ReadBytes(file + L".bak"), "first");
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().wstring().find(L".tmp"), std::wstring::npos) << entry.path();
+}
+
 }  // namespace

@@ -32,6 +32,7 @@ TEST_F(ScoreBoardProgramTest, APreparedFileBringsBackTheBoardAtTheRightEdgeAndAM
     pvtest::WriteBytes(file, "InitObject{y(350),orient(9),enable(1),wid(120),zindex(2)}\r\n" + kRows);
     ASSERT_TRUE(program.Start());
     ASSERT_NE(program.WaitForMainWindow(60000), nullptr);
+    ASSERT_TRUE(program.WaitForIdle(30000));  // input before the main window's first show can lose to it
     auto board = [&] { return pvtest::FindTopLevel(kScoreBoardWindowClass, kScoreBoardWindowTitle, program.Pid()); };
     ASSERT_TRUE(pvtest::WaitFor([&] { return board() && board()->visible; }, 30000)) << program.Output();
     const int screen = GetSystemMetrics(SM_CXSCREEN);

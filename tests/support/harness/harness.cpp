@@ -405,8 +405,14 @@ bool Program::Start() {
     startup.hStdError = output;
     PROCESS_INFORMATION info{};
     std::wstring commandLine = L"\"" + exe + L"\"";
-    const BOOL ok = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                   ExeDir().c_str(), &startup, &info);
+    // Right after the previous run was killed, a start can fail once: try again.
+    BOOL ok = FALSE;
+    for (int attempt = 0; attempt < 3 && !ok; ++attempt) {
+        if (attempt > 0) Sleep(200);
+        ok = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, ExeDir().c_str(),
+                            &startup, &info);
+        if (!ok) fprintf(stderr, "[pvtest] starting Pavolet.exe failed (error %lu)\n", GetLastError());
+    }
     if (output != INVALID_HANDLE_VALUE) CloseHandle(output);
     if (!ok) return false;
     CloseHandle(info.hThread);

@@ -83,7 +83,8 @@ TEST_F(CalendarProgramTest, StoredCalendarsComeBackPaintedAndKeepTheirFileUntilM
     EXPECT_TRUE(holds(three));
 
     // A real drag by the top strip.
-    pvtest::DragScreen(1540, 130, 1440, 190, 10);
+    ASSERT_TRUE(program.WaitForIdle());  // the main window's first show would end the move loop
+    ASSERT_TRUE(pvtest::DragWindowByMoveLoop(one, 1540, 130, 1440, 190, 10));
     EXPECT_TRUE(pvtest::WaitFor([&] { return holds(Section(1, 1400, 180, 300, 230, L"NULL", 0, 255, kColour, 1)); }, 5000))
         << pvtest::ReadBytes(CalendarsFile()).substr(0, 120);
     EXPECT_TRUE(holds(three));

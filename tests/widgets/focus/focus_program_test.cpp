@@ -38,6 +38,7 @@ TEST_F(FocusProgramTest, ACalendarsLaunchOpensItPinsTheTaskAndRowsAreKeptInTheSt
     pvtest::WriteBytes(StorePath(), store);
     ASSERT_TRUE(program.Start());
     ASSERT_NE(program.WaitForMainWindow(), nullptr);
+    ASSERT_TRUE(program.WaitForIdle());  // input before the main window's first show can lose to it
     ASSERT_TRUE(pvtest::WaitFor([&] { return ProgramWidget(kCalendarClass, 1) != nullptr; }));
     ASSERT_TRUE(pvtest::WaitFor([&] { return IsWindowVisible(ProgramWidget(kCalendarClass, 1)) != FALSE; }));
 

@@ -548,6 +548,7 @@ TEST_F(NoteProgramTest, StoredNotesComeBackAndAMoveRewritesOnlyTheirPlace) {
 
     ASSERT_TRUE(program.Start());
     ASSERT_NE(program.WaitForMainWindow(), nullptr);
+    ASSERT_TRUE(program.WaitForIdle());  // input before the main window's first show can lose to it
     ASSERT_TRUE(pvtest::WaitFor([&] { return ProgramNotes().size() == 3; }));
     struct Expect { int slot; RECT rect; };
     for (const Expect& e : {Expect{1, {20, 40, 240, 150}}, Expect{4, {60, 400, 240, 490}}, Expect{7, {300, 880, 450, 960}}}) {
@@ -623,6 +624,7 @@ TEST_F(NoteProgramTest, ClicksAndTheActionBarWorkInTheStartedProgram) {
     pvtest::WriteBytes(NotesFile(), pvtest::ToCp936Crlf(file));
     ASSERT_TRUE(program.Start());
     ASSERT_NE(program.WaitForMainWindow(), nullptr);
+    ASSERT_TRUE(program.WaitForIdle());  // input before the main window's first show can lose to it
     ASSERT_TRUE(pvtest::WaitFor([&] { return ProgramNotes().size() == 2; }));
     auto programWindow = [&](const wchar_t* cls, const wchar_t* title) {
         return pvtest::FindTopLevel(cls, title, program.Pid());
@@ -665,6 +667,7 @@ TEST_F(NoteProgramTest, TheActionBarsAppearanceOpensTheCutEditorInTheStartedProg
     pvtest::WriteBytes(NotesFile(), pvtest::ToCp936Crlf(FileWith({{2, Section(2, 20, 300, 200, 120, L"two", 0, 255)}})));
     ASSERT_TRUE(program.Start());
     ASSERT_NE(program.WaitForMainWindow(), nullptr);
+    ASSERT_TRUE(program.WaitForIdle());  // input before the main window's first show can lose to it
     ASSERT_TRUE(pvtest::WaitFor([&] {
         const HWND note = ProgramNote(2);
         const pvtest::WindowInfo info = pvtest::Describe(note);

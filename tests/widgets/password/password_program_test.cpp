@@ -47,6 +47,7 @@ TEST_F(PasswordProgramTest, ALockedNoteAsksForANewPinThenForItBeforeItsAction) {
     pvtest::WriteBytes(ComponentsDir() + L"\\Pavolet_StickyNotes.kxs", pvtest::ToCp936Crlf(file));
     ASSERT_TRUE(program.Start());
     ASSERT_NE(program.WaitForMainWindow(), nullptr);
+    ASSERT_TRUE(program.WaitForIdle());  // input before the main window's first show can lose to it
     ASSERT_TRUE(pvtest::WaitFor([&] {
         for (const pvtest::WindowInfo& note : pvtest::ChildWindows(shell.ListView()))
             if (note.pid == program.Pid() && note.visible) return true;

@@ -393,7 +393,12 @@ bool Program::Start() {
     for (const WindowInfo& w : TopLevelWindows(GetCurrentProcessId()))
         if (w.visible) ShowWindow(w.hwnd, SW_HIDE);
     const std::wstring exe = ExeDir() + L"\\Pavolet.exe";
-    outputPath_ = ExeDir() + L"\\pavolet-output-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+    // In the prefix's own temporary folder: test runs in two prefixes share the build folder
+    // and can be handed the same process id.
+    wchar_t temp[MAX_PATH] = {};
+    const DWORD tempLength = GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = tempLength > 0 && tempLength < MAX_PATH ? std::wstring(temp, tempLength) : ExeDir() + L"\\";
+    outputPath_ = folder + L"pavolet-output-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE output = CreateFileW(outputPath_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);

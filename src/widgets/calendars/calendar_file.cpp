@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "markup/kxs_escape.h"
+#include "markup/kxs_grammar.h"
 #include "ui/util/data_paths.h"
 #include "widgets/slots/slot_file.h"
 
@@ -17,6 +18,15 @@ constexpr unsigned kLaunchEscapes = pv::kKxsEscapeParens | pv::kKxsEscapeBlank |
 constexpr unsigned kLaunchUnescapes = pv::kKxsEscapeParens | pv::kKxsEscapeBlank | pv::kKxsEscapeHash;
 
 std::wstring Decimal(long long value) { return std::to_wstring(value); }
+
+// Bare, unless the bare value would read back as another text: the value parser skips a
+// leading line break or tab, and takes a run of digits for a number. Those are quoted.
+std::wstring LaunchValue(const std::wstring& launch) {
+    const std::wstring escaped = pv::EscapeKxsText(launch, kLaunchEscapes);
+    const bool leadingSpace = !launch.empty() && kxs::parser::IsKxsSpace(launch.front());
+    const bool numeric = !launch.empty() && launch.find_first_not_of(L"0123456789-.") == std::wstring::npos;
+    return leadingSpace || numeric ? L"\"" + escaped + L"\"" : escaped;
+}
 
 }  // namespace
 
@@ -62,7 +72,7 @@ std::wstring FormatCalendarsText() {
         const CalendarRecord& c = gCalendars[slot];
         const std::wstring fields = L"x(" + Decimal(c.x) + L"),y(" + Decimal(c.y) + L"),cx(" + Decimal(c.cx) +
                                     L"),cy(" + Decimal(c.cy) + L"),launch(" +
-                                    pv::EscapeKxsText(c.launch, kLaunchEscapes) + L"),theme(" + Decimal(c.theme) +
+                                    LaunchValue(c.launch) + L"),theme(" + Decimal(c.theme) +
                                     L"),alpha(" + Decimal(c.alpha) + L"),coltxt(" + Decimal(c.coltxt) +
                                     L"),enable(" + Decimal(c.enable) + L")";
         out += pv::SlotSection(slot, fields);

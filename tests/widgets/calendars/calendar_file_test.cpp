@@ -45,6 +45,12 @@ TEST(CalendarsFile, LaunchStringsReadBackAsTheyWereTyped) {
         {L"say \"hi\", then (go)", L"say \"hi\", then (go)"},
         {L"a%20b", L"a b"},  // a typed escape has no escape of its own
         {L"", L""},
+        // What a bare value would lose: a leading line break or tab, a number's text.
+        {L"\nnotepad.exe", L"\nnotepad.exe"},
+        {L"\tnotepad.exe", L"\tnotepad.exe"},
+        {L"12", L"12"},
+        {L"-3", L"-3"},
+        {L"1.50", L"1.50"},
     };
     UseCalendarFolder(L"launches");
     for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {

@@ -174,7 +174,8 @@ TEST_F(InputBox, EmbeddedBoxFillsTheHostAndOnlyItsBackButtonAccepts) {
         editStyle = GetWindowLongPtrW(edit, GWL_STYLE);
         GetWindowRect(edit, &editRect);
         atConfirm = pvtest::ClientPixel(box, hostSize.cx - 70, hostSize.cy - 28);
-        backFace = pvtest::ClientPixel(box, 45, 28);
+        // The screen can show the paint a moment after it returned.
+        pvtest::WaitFor([&] { return (backFace = pvtest::ClientPixel(box, 45, 28)) == pv::PaletteTone30(); }, 2000);
         // Where a free-standing box has its close mark and "确定" nothing answers.
         pvtest::SendClickClient(box, hostSize.cx - 22, 17);
         pvtest::SendClickClient(box, hostSize.cx - 70, hostSize.cy - 28);

@@ -156,10 +156,12 @@ TEST_F(WallpaperControlTest, OneChangeAtATimeInTheIconsFormerHostThenTheShellAsB
     std::atomic<int> notices{0};
     std::atomic<bool> checked{false};
     std::thread watcher([&] {
-        while (!checked) {
-            notices += pvtest::CloseMessageBoxes(GetCurrentProcessId());
-            Sleep(20);  // a watcher's poll, for as long as the check runs
-        }
+        pvtest::WaitFor(
+            [&] {
+                notices += pvtest::CloseMessageBoxes(GetCurrentProcessId());
+                return checked.load();
+            },
+            60000);
     });
     // Set so that a check that went ahead would only show its notice, never restart the tests.
     gDesktopIconsVisible = 0;
